@@ -1,0 +1,22 @@
+# GoogleTest from Debian's sources, cross-compiled with the program.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# quorvint_add_test(NAME SOURCES... [LIBS ...] [RESOURCE_LOCK ...] [ENV ...])
+# One executable per area: every Wine process start costs time.
+function(quorvint_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCE_LOCK;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} quorvint_options GTest::gtest_main)
+  if(QUORVINT_RUN_TESTS)
+    add_test(NAME ${name} COMMAND ${name})
+    if(T_RESOURCE_LOCK)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
+    if(T_ENV)
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${T_ENV}")
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs a command inside a throwaway Wine prefix and removes the prefix afterwards.
+#   scripts/with-wine.sh [--display] COMMAND [ARGS...]
+# WINEPREFIX, WINE and WINEDEBUG are exported for the command. With --display a
+# virtual X display (Xvfb) is started unless DISPLAY is already set.
+set -euo pipefail
+
+want_display=0
+if [ "${1:-}" = "--display" ]; then want_display=1; shift; fi
+[ $# -gt 0 ] || { echo "usage: $0 [--display] COMMAND [ARGS...]" >&2; exit 2; }
+
+export WINE=${WINE:-/usr/lib/wine/wine64}
+export WINESERVER=${WINESERVER:-/usr/lib/wine/wineserver}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+WINEPREFIX=$(mktemp -d /tmp/quorvint-wine.XXXXXX)
+export WINEPREFIX
+
+xvfb_pid=""
+cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" >/dev/null 2>&1 || true
+  # Tests may leave read-only or tmpfs mounts below the prefix.
+  grep -o " $WINEPREFIX[^ ]*" /proc/mounts 2>/dev/null | sort -r | while read -r m; do umount -l "$m" 2>/dev/null || true; done
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+if [ $want_display -eq 1 ] && [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    break
+  done
+fi
+
+# Boot without a display so that no window pops up during set-up.
+DISPLAY= "$WINE" wineboot -i >/dev/null 2>&1 || true
+"$WINESERVER" -w
+# No window manager here: unmanaged windows avoid a stall on each hidden window,
+# and a crash must end the process instead of waiting in a debugger.
+"$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+"$WINE" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+"$WINE" reg delete 'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+"$WINESERVER" -w
+
+set +e
+"$@"
+rc=$?
+set -e
+exit $rc

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstddef>
+
+namespace VLib3 {
+
+// A path in a fixed buffer of MAX_PATH wide characters, copied as a plain value.
+// The only separator is '\'; the only failure is a text of 260 characters or more.
+class VPath {
+public:
+    static constexpr std::size_t kCapacity = 260;
+
+    VPath() { text_[0] = L'\0'; }
+    explicit VPath(const wchar_t* text) : VPath() { Create(text); }
+
+    void Create(const wchar_t* text);
+    const wchar_t* Text() const { return text_; }
+    bool IsEmpty() const { return text_[0] == L'\0'; }
+    std::size_t Length() const;
+
+    bool IsDriveRoot() const;
+    bool ToParent();
+    void Append(const wchar_t* component);
+
+private:
+    wchar_t text_[kCapacity];
+};
+
+} // namespace VLib3
