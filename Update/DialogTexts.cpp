@@ -1,0 +1,54 @@
+#include "Update/DialogTexts.h"
+
+namespace {
+
+std::wstring Quoted(const wchar_t* fileName)
+{
+    return fileName && *fileName ? L"「" + std::wstring(fileName) + L"」" : L"ゲームのデータ";
+}
+
+std::wstring Cause(const PatchResult& result)
+{
+    const std::wstring file = Quoted(result.fileName);
+    switch (result.failure) {
+    case FailureInUse:
+        return file + L"が他のプログラムで使用中のため、置き換えられませんでした。"
+                      L"「Quorvint」を起動している場合は終了してから、もう一度アップデートを実行してください。";
+    case FailureReadOnly:
+        return file + L"に書き込めませんでした。"
+                      L"管理者権限で実行するか、ファイルの読み取り専用属性を外してから、もう一度アップデートを実行してください。";
+    case FailureDiskFull:
+        return L"ディスクの空き容量が足りないため、" + file + L"を置き換えられませんでした。"
+               L"空き容量を増やしてから、もう一度アップデートを実行してください。";
+    case FailureDamagedProgram:
+        return L"アップデートのデータが壊れているため、" + file + L"を置き換えられませんでした。"
+               L"修正パッチをもう一度ダウンロードしてから実行してください。";
+    case FailureNone:
+    case FailureOther:
+        break;
+    }
+    return file + L"を置き換えられませんでした。";
+}
+
+} // namespace
+
+std::wstring PatchFailureMessage(const PatchResult& result)
+{
+    const wchar_t* state = result.changed
+        ? L"アップデートは完了していません。もう一度実行すると完了します。"
+        : L"インストール先のファイルは変更されていません。";
+    return Cause(result) + state;
+}
+
+std::wstring PatchResultMessage(const PatchResult& result)
+{
+    switch (result.outcome) {
+    case PatchApplied:
+        return texts::kApplied;
+    case PatchInvalidEdition:
+        return texts::kInvalidData;
+    case PatchFailed:
+        break;
+    }
+    return PatchFailureMessage(result);
+}

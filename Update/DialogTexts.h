@@ -1,0 +1,34 @@
+// Every text the main dialog shows, and the wording of the patch's outcomes.
+#pragma once
+#include "patch/Patch.h"
+
+#include <string>
+
+namespace texts {
+
+inline constexpr const wchar_t* kNotInstalled =
+    L"「Quorvint」はインストールされていません。「Quorvint」のインストールを行ってからアップデートを実行してください。";
+inline constexpr const wchar_t* kNotInstalledField = L"インストールされていません";
+inline constexpr const wchar_t* kEditionNormal = L"通常版です。通常版用のアップデートを行います。";
+inline constexpr const wchar_t* kEditionBonus = L"特典パッチが当たっています。特典パッチ用のアップデートを行います。";
+inline constexpr const wchar_t* kNoAccess = L"インストール先にアクセスが出来ません。管理者権限で実行してください。";
+inline constexpr const wchar_t* kNormalPatched = L"既に通常版用のアップデートがされています。";
+inline constexpr const wchar_t* kBonusPatched = L"既に特典パッチ用のアップデートがされています。";
+inline constexpr const wchar_t* kInvalidData = L"インストール先のデータが不正です。";
+inline constexpr const wchar_t* kApplied = L"修正パッチが適応されました。";
+inline constexpr const wchar_t* kPathTooLong =
+    L"インストール先のフォルダのパスが長すぎるため、アップデートを実行できません。"
+    L"「Quorvint」をパスの短いフォルダにインストールしてからアップデートを実行してください。";
+inline constexpr const wchar_t* kDetectFailed =
+    L"インストール先を調べることが出来ませんでした。アップデートを実行できません。";
+inline constexpr const wchar_t* kUnexpectedError =
+    L"予期しないエラーが発生したため、アップデートを終了します。";
+
+} // namespace texts
+
+// The message for a patch that could not be completed: which file, what the player
+// can do, and whether the installation was left as it was.
+std::wstring PatchFailureMessage(const PatchResult& result);
+
+// The message for any outcome of ApplyPatch.
+std::wstring PatchResultMessage(const PatchResult& result);

@@ -1,0 +1,36 @@
+// The main dialog: shows the installation, and patches it when the player presses start.
+#pragma once
+#include "Update/DialogBase.h"
+#include "Update/MainDialogLogic.h"
+
+// The installation found when the dialog opened; written once, by OnInitDialog.
+extern InstallInfo g_installInfo;
+
+class CUpdateDlg : public CDialogBase, private MainDialogWindow {
+public:
+    CUpdateDlg();
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+private:
+    void OnBnClickedStart();
+    bool OnSysCommand(WPARAM id, LPARAM lParam);
+    bool OnPaint();
+    HCURSOR OnQueryDragIcon();
+    void AppendAboutItem();
+
+    // MainDialogWindow: the window and engine operations the decisions use.
+    void SetItemText(int id, const std::wstring& text) override;
+    void TickDeleteSaves() override;
+    bool IsDeleteSavesTicked() override;
+    void ShowMessage(const std::wstring& text) override;
+    void EndDialog(int result) override;
+    Detection DetectInstallation() override;
+    bool CanWriteInstallDir(const VLib3::VPath& dir) override;
+    PatchResult ApplyPatch(const InstallInfo& info, bool removeSaves) override;
+
+    HICON m_icon;  // shared icon: never destroyed
+    HWND m_deleteSavesCheck = nullptr;
+};

@@ -1,0 +1,55 @@
+// The wording of a patch that could not be completed.
+#include "Update/DialogTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const std::wstring kUnchanged = L"インストール先のファイルは変更されていません。";
+const std::wstring kIncomplete = L"アップデートは完了していません。もう一度実行すると完了します。";
+
+bool Contains(const std::wstring& text, const std::wstring& part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(PatchFailureMessage, NamesTheFileTheRemedyAndWhetherAnythingChanged)
+{
+    struct Case {
+        PatchFailure failure;
+        const wchar_t* remedy;
+    };
+    const Case cases[] = {
+        {FailureInUse, L"終了してから"},
+        {FailureReadOnly, L"管理者権限で実行"},
+        {FailureDiskFull, L"空き容量を増やして"},
+        {FailureDamagedProgram, L"もう一度ダウンロード"},
+        {FailureOther, L"置き換えられませんでした"},
+    };
+    std::vector<std::wstring> seen;
+    for (const Case& c : cases) {
+        for (bool changed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "failure " << c.failure << " changed " << changed);
+            const std::wstring text = PatchResultMessage({PatchFailed, c.failure, L"Arc01.dat", changed});
+            EXPECT_TRUE(Contains(text, L"「Arc01.dat」"));
+            EXPECT_TRUE(Contains(text, c.remedy));
+            EXPECT_TRUE(EndsWith(text, changed ? kIncomplete : kUnchanged));
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << "two outcomes read alike";
+            seen.push_back(text);
+        }
+    }
+}
+
+TEST(PatchFailureMessage, WithoutAFileNameSpeaksOfTheGameData)
+{
+    const std::wstring text = PatchFailureMessage({PatchFailed, FailureOther, nullptr, false});
+    EXPECT_EQ(text, L"ゲームのデータを置き換えられませんでした。" + kUnchanged);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The main dialog's decisions, row by row, against a fake window.
+#include "FakeMainDialogWindow.h"
+#include "Update/DialogTexts.h"
+#include "Update/resource.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t kDir[] = L"C:\\Games\\Quorvint";
+const wchar_t kSaveDir[] = L"C:\\Users\\player\\AppData\\Roaming\\Quorvint！";
+
+std::wstring Text(int id, const std::wstring& text)
+{
+    return L"text " + std::to_wstring(id) + L" " + text;
+}
+std::wstring Message(const std::wstring& text) { return L"message " + text; }
+const std::wstring kDetect = L"detect";
+const std::wstring kProbe = std::wstring(L"probe ") + kDir;
+const std::wstring kTick = L"tick";
+const std::wstring kEnd = L"end " + std::to_wstring(IDCANCEL);
+const std::wstring kDirs[] = {Text(IDC_INSTALL_DIR, kDir), Text(IDC_SAVE_DIR, kSaveDir)};
+
+Detection Found(std::int32_t edition)
+{
+    Detection detection;
+    detection.info.installDir.Create(kDir);
+    detection.info.saveDir.Create(kSaveDir);
+    detection.info.edition = edition;
+    return detection;
+}
+
+Detection Status(DetectStatus status)
+{
+    Detection detection;
+    detection.status = status;
+    return detection;
+}
+
+struct InitCase {
+    const char* name;
+    Detection detection;
+    bool canWrite;
+    std::vector<std::wstring> calls;
+    bool keepOpen;
+};
+
+std::vector<InitCase> InitCases()
+{
+    Detection notInstalledButEdition;  // the edition never matters without a folder
+    notInstalledButEdition.info.edition = EditionNormal;
+    const std::vector<std::wstring> notInstalled = {
+        kDetect, Message(texts::kNotInstalled), Text(IDC_INSTALL_DIR, texts::kNotInstalledField),
+        Text(IDC_SAVE_DIR, texts::kNotInstalledField), Text(IDC_EDITION, texts::kNotInstalledField),
+        kTick, kEnd};
+    const auto found = [](std::vector<std::wstring> rest) {
+        std::vector<std::wstring> calls = {kDetect, kDirs[0], kDirs[1]};
+        calls.insert(calls.end(), rest.begin(), rest.end());
+        return calls;
+    };
+    return {
+        {"not installed", Detection{}, true, notInstalled, false},
+        {"not installed, edition set", notInstalledButEdition, true, notInstalled, false},
+        {"normal, writable", Found(EditionNormal), true,
+         found({Text(IDC_EDITION, texts::kEditionNormal), kProbe, kTick}), true},
+        {"normal, not writable", Found(EditionNormal), false,
+         found({Text(IDC_EDITION, texts::kEditionNormal), kProbe, Message(texts::kNoAccess), kTick, kEnd}), false},
+        {"bonus, writable", Found(EditionBonus), true,
+         found({Text(IDC_EDITION, texts::kEditionBonus), kProbe, kTick}), true},
+        {"bonus, not writable", Found(EditionBonus), false,
+         found({Text(IDC_EDITION, texts::kEditionBonus), kProbe, Message(texts::kNoAccess), kTick, kEnd}), false},
+        {"normal patched", Found(EditionNormalPatched), true,
+         found({Message(texts::kNormalPatched), kTick, kEnd}), false},
+        {"bonus patched", Found(EditionBonusPatched), true,
+         found({Message(texts::kBonusPatched), kTick, kEnd}), false},
+        {"unknown size", Found(EditionUnknown), true, found({Message(texts::kInvalidData), kTick, kEnd}), false},
+        {"edition out of range", Found(5), true, found({Message(texts::kInvalidData), kTick, kEnd}), false},
+        {"negative edition", Found(-1), true, found({Message(texts::kInvalidData), kTick, kEnd}), false},
+        {"path too long", Status(DetectPathTooLong), true,
+         {kDetect, Message(texts::kPathTooLong), kTick, kEnd}, false},
+        {"detection failed", Status(DetectFailed), true,
+         {kDetect, Message(texts::kDetectFailed), kTick, kEnd}, false},
+    };
+}
+
+TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
+{
+    for (const InitCase& c : InitCases()) {
+        SCOPED_TRACE(c.name);
+        FakeMainDialogWindow window;
+        window.detection = c.detection;
+        window.canWrite = c.canWrite;
+        InstallInfo record;
+
+        EXPECT_EQ(InitialiseMainDialog(window, record), c.keepOpen);
+        EXPECT_EQ(window.calls, c.calls);
+        EXPECT_TRUE(window.ticked);
+        EXPECT_STREQ(record.installDir.Text(), c.detection.info.installDir.Text());
+        EXPECT_STREQ(record.saveDir.Text(), c.detection.info.saveDir.Text());
+        EXPECT_EQ(record.edition, c.detection.info.edition);
+    }
+}
+
+struct StartCase {
+    const char* name;
+    bool ticked;
+    PatchResult result;
+    std::wstring message;
+};
+
+TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
+{
+    const PatchResult inUse{PatchFailed, FailureInUse, L"Arc04.dat", false};
+    const StartCase cases[] = {
+        {"applied, saves removed", true, PatchResult{}, texts::kApplied},
+        {"applied, saves kept", false, PatchResult{}, texts::kApplied},
+        {"invalid edition", true, PatchResult{PatchInvalidEdition, FailureNone, nullptr, false}, texts::kInvalidData},
+        {"failed", true, inUse, PatchFailureMessage(inUse)},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeMainDialogWindow window;
+        window.ticked = c.ticked;
+        window.patchResult = c.result;
+        const InstallInfo info = Found(EditionBonus).info;
+
+        RunStartCommand(window, info);
+
+        const std::vector<std::wstring> expected = {L"read check", L"patch", Message(c.message), kEnd};
+        EXPECT_EQ(window.calls, expected);
+        EXPECT_EQ(window.appliedRemoveSaves, c.ticked);
+        EXPECT_STREQ(window.appliedInfo.installDir.Text(), kDir);
+        EXPECT_STREQ(window.appliedInfo.saveDir.Text(), kSaveDir);
+        EXPECT_EQ(window.appliedInfo.edition, EditionBonus);
+    }
+}
+
+} // namespace
