@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A unique folder below the user's temporary folder, removed with all it holds.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+    std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+    // Creates the subfolder and returns its path.
+    std::wstring Folder(const std::wstring& name) const;
+
+private:
+    std::wstring path_;
+};
+
+// Straight Win32 access, independent of the streams under test.
+Bytes ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const Bytes& bytes);
+bool FileExists(const std::wstring& path);
+std::int64_t FileSize(const std::wstring& path);  // -1 when missing
+
+// The message of the runtime error that `action` raises, or "(none)".
+template <typename Action>
+std::string ErrorOf(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "(none)";
+}
