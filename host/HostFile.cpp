@@ -19,14 +19,14 @@ std::FILE* OpenFile(const wchar_t* path, FileAccess access)
     return _wfsopen(path, L"wb", _SH_DENYRW);
 }
 
-std::int32_t ReadFile(std::FILE* file, void* buffer, std::int32_t count)
+std::int32_t ReadFromFile(std::FILE* file, void* buffer, std::int32_t count)
 {
     if (count <= 0)
         return 0;
     return static_cast<std::int32_t>(std::fread(buffer, 1, static_cast<std::size_t>(count), file));
 }
 
-std::int32_t WriteFile(std::FILE* file, const void* buffer, std::int32_t count)
+std::int32_t WriteToFile(std::FILE* file, const void* buffer, std::int32_t count)
 {
     if (count <= 0)
         return 0;

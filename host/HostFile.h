@@ -14,8 +14,8 @@ enum class FileAccess {
 std::FILE* OpenFile(const char* name, FileAccess access);
 std::FILE* OpenFile(const wchar_t* path, FileAccess access);
 
-std::int32_t ReadFile(std::FILE* file, void* buffer, std::int32_t count);
-std::int32_t WriteFile(std::FILE* file, const void* buffer, std::int32_t count);
+std::int32_t ReadFromFile(std::FILE* file, void* buffer, std::int32_t count);
+std::int32_t WriteToFile(std::FILE* file, const void* buffer, std::int32_t count);
 std::int32_t TellFile(std::FILE* file);
 int SeekFile(std::FILE* file, std::int32_t offset, int origin);
 

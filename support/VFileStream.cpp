@@ -51,7 +51,7 @@ int VIFStream::Seek(std::int32_t offset, int origin)
 
 std::int32_t VIFStream::ReadRaw(void* buffer, std::int32_t count)
 {
-    return file_ ? host::ReadFile(file_, buffer, count) : 0;
+    return file_ ? host::ReadFromFile(file_, buffer, count) : 0;
 }
 
 // Output
@@ -83,7 +83,7 @@ bool VOFStream::Close()
 
 std::int32_t VOFStream::WriteRaw(const void* buffer, std::int32_t count)
 {
-    return file_ ? host::WriteFile(file_, buffer, count) : 0;
+    return file_ ? host::WriteToFile(file_, buffer, count) : 0;
 }
 
 } // namespace VLib3
