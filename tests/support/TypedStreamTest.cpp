@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -236,6 +237,65 @@ TEST(TypedStreamShortWrite, FailsWithWriteError)
         EXPECT_EQ(ErrorOf([&] { c.write(out); }), "VOStream Write Err!!") << c.name;
         EXPECT_EQ(out.written, c.kept) << c.name;
     }
+}
+
+// Code built against these classes calls the operations by slot: the order is part of
+// the interface. A pointer to a virtual member holds 1 + its byte offset in the table.
+template <typename Member>
+std::size_t SlotOf(Member member)
+{
+    static_assert(sizeof(Member) == 2 * sizeof(std::uintptr_t), "Itanium member pointers");
+    std::uintptr_t words[2];
+    std::memcpy(words, &member, sizeof words);
+    return (words[0] - 1) / sizeof(void*);
+}
+
+TEST(StreamSlots, FollowTheInterfaceOrder)
+{
+    struct Case {
+        const char* name;
+        std::size_t slot;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"IsOutput", SlotOf(&VLib3::VStream::IsOutput), 0},
+        {"IsInput", SlotOf(&VLib3::VStream::IsInput), 1},
+        {"ReadWString", SlotOf(&VIStream::ReadWString), 2},
+        {"ReadString", SlotOf(&VIStream::ReadString), 3},
+        {"ReadBool", SlotOf(&VIStream::ReadBool), 4},
+        {"ReadInt64", SlotOf(&VIStream::ReadInt64), 5},
+        {"ReadInt32", SlotOf(&VIStream::ReadInt32), 6},
+        {"ReadUInt32", SlotOf(&VIStream::ReadUInt32), 7},
+        {"ReadInt16", SlotOf(&VIStream::ReadInt16), 8},
+        {"ReadUInt16", SlotOf(&VIStream::ReadUInt16), 9},
+        {"ReadInt8", SlotOf(&VIStream::ReadInt8), 10},
+        {"ReadUInt8", SlotOf(&VIStream::ReadUInt8), 11},
+        {"ReadBE32", SlotOf(&VIStream::ReadBE32), 12},
+        {"ReadBE16", SlotOf(&VIStream::ReadBE16), 13},
+        {"CheckFixCode", SlotOf(&VIStream::CheckFixCode), 14},
+        {"ReadBytes", SlotOf(&VIStream::ReadBytes), 15},
+        {"HasMore", SlotOf(&VIStream::HasMore), 16},
+        {"Tell", SlotOf(&VIStream::Tell), 17},
+        {"Seek", SlotOf(&VIStream::Seek), 18},
+        {"ReadRaw", SlotOf(&VIStream::ReadRaw), 19},
+        {"WriteWString", SlotOf(&VOStream::WriteWString), 2},
+        {"WriteString", SlotOf(&VOStream::WriteString), 3},
+        {"WriteBool", SlotOf(&VOStream::WriteBool), 4},
+        {"WriteInt64", SlotOf(&VOStream::WriteInt64), 5},
+        {"WriteInt32", SlotOf(&VOStream::WriteInt32), 6},
+        {"WriteUInt32", SlotOf(&VOStream::WriteUInt32), 7},
+        {"WriteInt16", SlotOf(&VOStream::WriteInt16), 8},
+        {"WriteUInt16", SlotOf(&VOStream::WriteUInt16), 9},
+        {"WriteInt8", SlotOf(&VOStream::WriteInt8), 10},
+        {"WriteUInt8", SlotOf(&VOStream::WriteUInt8), 11},
+        {"WriteBE32", SlotOf(&VOStream::WriteBE32), 12},
+        {"WriteBE16", SlotOf(&VOStream::WriteBE16), 13},
+        {"WriteFixCode", SlotOf(&VOStream::WriteFixCode), 14},
+        {"WriteBytes", SlotOf(&VOStream::WriteBytes), 15},
+        {"WriteRaw", SlotOf(&VOStream::WriteRaw), 16},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.slot, c.expected) << c.name;
 }
 
 } // namespace
