@@ -46,7 +46,8 @@ int SeekFile(std::FILE* file, std::int32_t offset, int origin)
 bool CommitAndCloseFile(std::FILE* file)
 {
     bool flushed = std::fflush(file) == 0;
-    // _commit is FlushFileBuffers: without it a full disk can still swallow the data.
+    // fflush only hands the bytes to the system cache; _commit (FlushFileBuffers) puts
+    // them on the disk, where a full or failing disk shows.
     bool committed = flushed && _commit(_fileno(file)) == 0;
     bool closed = std::fclose(file) == 0;
     return flushed && committed && closed;
