@@ -1,0 +1,17 @@
+#pragma once
+#include "support/VPath.h"
+
+// The install folder from the game's uninstall entry (32-bit registry view); empty when
+// there is none. Raises "Err VPath::Create Over _MAX_PATH" for a text of 260 characters
+// or more, after closing the key.
+VLib3::VPath FindInstallLocation();
+
+// True when folder is the 32-bit Program Files folder or lies inside it.
+bool IsUnderProgramFiles(const VLib3::VPath& folder);
+
+// True when folder is root or lies inside it: the folder and then each parent, nearest
+// first, is compared with root, letters A to Z folded. Drive roots are never compared.
+bool IsInsideFolder(const VLib3::VPath& folder, const VLib3::VPath& root);
+
+// The per-user save folder: the application-data folder plus "Quorvint！". Not created.
+VLib3::VPath GetAppDataSaveDir();

@@ -1,0 +1,33 @@
+#include "host/HostFileSystem.h"
+#include "patch/PatchSteps.h"
+#include "support/Text.h"
+
+#include <stdexcept>
+#include <string>
+
+using VLib3::VPath;
+
+namespace {
+
+void RemoveSaveFile(const VPath& saveDir, const std::string& name)
+{
+    VPath path = saveDir;
+    VPath wideName(VLib3::ToWide(name).c_str());
+    try {
+        path.Append(wideName.Text());
+    } catch (const std::runtime_error&) {
+        // Past 259 characters: a deep install folder that is also the save folder.
+        return;
+    }
+    host::RemoveFileQuietly(path.Text());
+}
+
+} // namespace
+
+void DeleteSaveData(const InstallInfo& info)
+{
+    for (int n = 0; n < 100; ++n) {
+        RemoveSaveFile(info.saveDir, VLib3::StrFormat("save%02d.dat", n));
+        RemoveSaveFile(info.saveDir, VLib3::StrFormat("Qsave%02d.dat", n));
+    }
+}

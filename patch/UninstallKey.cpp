@@ -1,0 +1,51 @@
+#include "patch/UninstallKey.h"
+
+namespace {
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
+const wchar_t kInstallLocation[] = L"InstallLocation";
+}
+
+LinkedPtr<UninstallKey> OpenUninstallKey()
+{
+    host::RegistryKey handle = nullptr;
+    if (!host::OpenMachineKey(kUninstallKey, &handle))
+        return LinkedPtr<UninstallKey>();
+    return LinkedPtr<UninstallKey>(new UninstallKey(handle));
+}
+
+LinkedPtr<std::vector<unsigned char>> UninstallKey::ReadInstallLocationData() const
+{
+    using Buffer = std::vector<unsigned char>;
+    unsigned long type = 0;
+    unsigned long size = 0;
+    if (host::QueryRegistryValue(handle_, kInstallLocation, &type, nullptr, &size) != 0)
+        return LinkedPtr<Buffer>();
+    // REG_EXPAND_SZ is refused too: the installer never writes one.
+    if (type != host::kRegistryString)
+        return LinkedPtr<Buffer>();
+    LinkedPtr<Buffer> buffer(new Buffer(size));
+    if (size == 0)
+        return buffer;
+    // A value that grew since the first query fails here rather than being cut.
+    unsigned long filled = size;
+    if (host::QueryRegistryValue(handle_, kInstallLocation, &type, buffer->data(), &filled) != 0)
+        return LinkedPtr<Buffer>();
+    return buffer;
+}
+
+LinkedPtr<std::wstring> UninstallKey::ReadInstallLocationText() const
+{
+    LinkedPtr<std::vector<unsigned char>> data = ReadInstallLocationData();
+    if (!data)
+        return LinkedPtr<std::wstring>();
+    LinkedPtr<std::wstring> text(new std::wstring);
+    // Whole UTF-16 units up to the first NUL; the data need not carry a terminator.
+    const std::vector<unsigned char>& bytes = *data;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        wchar_t unit = static_cast<wchar_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (unit == L'\0')
+            break;
+        text->push_back(unit);
+    }
+    return text;
+}

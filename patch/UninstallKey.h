@@ -1,0 +1,30 @@
+#pragma once
+#include "host/HostRegistry.h"
+#include "patch/LinkedPtr.h"
+
+#include <string>
+#include <vector>
+
+// The game's uninstall entry, open for reading. Made only for a key that opened;
+// its end closes the key.
+class UninstallKey {
+public:
+    explicit UninstallKey(host::RegistryKey handle) : handle_(handle) {}
+    ~UninstallKey() { host::CloseRegistryKey(handle_); }
+    UninstallKey(const UninstallKey&) = delete;
+    UninstallKey& operator=(const UninstallKey&) = delete;
+
+    // The raw data of "InstallLocation"; empty owner when the value is missing,
+    // unreadable or not REG_SZ.
+    LinkedPtr<std::vector<unsigned char>> ReadInstallLocationData() const;
+
+    // The value's text up to its first NUL; empty owner whenever the data is.
+    LinkedPtr<std::wstring> ReadInstallLocationText() const;
+
+private:
+    host::RegistryKey handle_;
+};
+
+// HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zelk; empty owner when it
+// cannot be opened.
+LinkedPtr<UninstallKey> OpenUninstallKey();

@@ -1,0 +1,150 @@
+#include "patch/Detection.h"
+#include "patch/Edition.h"
+#include "patch/InstallLocation.h"
+#include "tests/patch/PatchTestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void MakeFileOfSize(const std::wstring& path, std::int64_t size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = size;
+    BOOL ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    ASSERT_TRUE(ok);
+}
+
+int CountFiles(const std::wstring& folder)
+{
+    int count = 0;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        count += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return count;
+}
+
+TEST(EditionFromArchiveSize, KnowsFourSizes)
+{
+    const struct {
+        std::int32_t size;
+        std::int32_t edition;
+    } cases[] = {
+        {2017333, EditionNormal},        {2017084, EditionBonus},         {2025242, EditionNormalPatched},
+        {2025515, EditionBonusPatched},  {2017332, EditionUnknown},       {2017334, EditionUnknown},
+        {2017083, EditionUnknown},       {2017085, EditionUnknown},       {2025241, EditionUnknown},
+        {2025243, EditionUnknown},       {2025514, EditionUnknown},       {2025516, EditionUnknown},
+        {0, EditionUnknown},             {-1, EditionUnknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditionFromArchiveSize(c.size), c.edition) << c.size;
+}
+
+// An install folder named by the registry, as the game's installer leaves it.
+class DetectionTest : public testing::Test {
+protected:
+    TempFolder temp;
+    std::wstring installDir = temp.Folder(L"Quorvint");
+};
+
+TEST_F(DetectionTest, ArchiveSizeGivesTheEditionWithBothFolders)
+{
+    UninstallEntry entry(installDir);
+    const struct {
+        std::int64_t size;
+        std::int32_t edition;
+    } cases[] = {{2017333, EditionNormal}, {2017084, EditionBonus},  {2025242, EditionNormalPatched},
+                 {2025515, EditionBonusPatched}, {2017334, EditionUnknown}, {0, EditionUnknown}};
+    for (const auto& c : cases) {
+        MakeFileOfSize(installDir + L"\\Arc04.dat", c.size);
+        InstallInfo info = DetectInstallation();
+        EXPECT_EQ(info.edition, c.edition) << c.size;
+        EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
+        EXPECT_EQ(std::wstring(info.saveDir.Text()), installDir);  // outside Program Files
+    }
+}
+
+TEST_F(DetectionTest, MissingArchiveMeansNotInstalled)
+{
+    UninstallEntry entry(installDir);
+    InstallInfo info = DetectInstallation();
+    EXPECT_TRUE(info.installDir.IsEmpty());
+    EXPECT_TRUE(info.saveDir.IsEmpty());
+    EXPECT_EQ(info.edition, EditionUnknown);
+}
+
+TEST_F(DetectionTest, TrailingSeparatorIsKept)
+{
+    UninstallEntry entry(installDir + L"\\");
+    MakeFileOfSize(installDir + L"\\Arc04.dat", 2017084);
+    InstallInfo info = DetectInstallation();
+    EXPECT_EQ(info.edition, EditionBonus);
+    EXPECT_EQ(std::wstring(info.installDir.Text()), installDir + L"\\");
+}
+
+TEST(Detection, InsideProgramFilesSavesGoToAppData)
+{
+    std::wstring installDir = L"C:\\Program Files (x86)\\Quorvint-test-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(installDir.c_str(), nullptr));
+    MakeFileOfSize(installDir + L"\\Arc04.dat", 2017333);
+    UninstallEntry entry(installDir);
+    InstallInfo info = DetectInstallation();
+    std::filesystem::remove_all(installDir);
+    EXPECT_EQ(info.edition, EditionNormal);
+    EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
+    EXPECT_EQ(std::wstring(info.saveDir.Text()), GetAppDataSaveDir().Text());
+}
+
+TEST_F(DetectionTest, FolderOf249CharactersIsTheLongestThatWorks)
+{
+    std::wstring longest = MakeFolderOfLength(installDir, 249);
+    MakeFileOfSize(longest + L"\\Arc04.dat", 2017333);
+    {
+        UninstallEntry entry(longest);
+        Detection detection = DetectInstallationSafely();
+        EXPECT_EQ(detection.status, DetectOk);
+        EXPECT_EQ(detection.info.edition, EditionNormal);
+    }
+    {
+        UninstallEntry entry(longest + L"x");
+        EXPECT_EQ(ErrorOf([] { DetectInstallation(); }), "Err VPath::Create Over _MAX_PATH");
+    }
+}
+
+TEST(DetectInstallationSafely, OverlongFoldersAreAnOutcome)
+{
+    const std::wstring folders[] = {
+        L"C:\\" + std::wstring(247, L'q'),  // 250: no room for "\Arc04.dat"
+        L"C:\\" + std::wstring(257, L'q'),  // 260: not even a path
+    };
+    for (const std::wstring& folder : folders) {
+        UninstallEntry entry(folder);
+        Detection detection = DetectInstallationSafely();
+        EXPECT_EQ(detection.status, DetectPathTooLong) << folder.size();
+        EXPECT_TRUE(detection.info.installDir.IsEmpty());
+        EXPECT_TRUE(detection.info.saveDir.IsEmpty());
+        EXPECT_EQ(detection.info.edition, EditionUnknown);
+    }
+}
+
+TEST_F(DetectionTest, CanWriteInstallDirLeavesNothingBehind)
+{
+    EXPECT_TRUE(CanWriteInstallDir(VLib3::VPath(installDir.c_str())));
+    EXPECT_EQ(CountFiles(installDir), 0);
+    EXPECT_FALSE(CanWriteInstallDir(VLib3::VPath((installDir + L"\\missing").c_str())));
+}
+
+} // namespace

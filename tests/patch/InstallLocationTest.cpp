@@ -1,0 +1,121 @@
+#include "host/HostRegistry.h"
+#include "patch/InstallLocation.h"
+#include "tests/patch/PatchTestSupport.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using VLib3::VPath;
+
+namespace {
+
+Bytes Utf16(const std::wstring& text)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    return Bytes(bytes, bytes + text.size() * sizeof(wchar_t));
+}
+
+Bytes operator+(Bytes left, const Bytes& right)
+{
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+const Bytes kNul = {0, 0};
+
+TEST(FindInstallLocation, WithoutTheKeyFindsNothing)
+{
+    UninstallEntry::Remove();
+    EXPECT_STREQ(FindInstallLocation().Text(), L"");
+    EXPECT_EQ(host::OpenRegistryKeyCount(), 0);
+}
+
+TEST(FindInstallLocation, TakesTheTextAsStored)
+{
+    const std::wstring longest = L"C:\\" + std::wstring(256, L'q');
+    struct Case {
+        const char* name;
+        UninstallEntry::View view;
+        DWORD type;
+        Bytes data;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"plain", UninstallEntry::View32, REG_SZ, Utf16(L"C:\\Games\\Quorvint") + kNul, L"C:\\Games\\Quorvint"},
+        {"blanks and separator kept", UninstallEntry::View32, REG_SZ, Utf16(L" C:\\Games\\ ") + kNul, L" C:\\Games\\ "},
+        {"only in the 64-bit view", UninstallEntry::View64, REG_SZ, Utf16(L"C:\\Games") + kNul, L""},
+        {"REG_EXPAND_SZ", UninstallEntry::View32, REG_EXPAND_SZ, Utf16(L"C:\\Games") + kNul, L""},
+        {"REG_BINARY", UninstallEntry::View32, REG_BINARY, Utf16(L"C:\\Games") + kNul, L""},
+        {"no data", UninstallEntry::View32, REG_SZ, Bytes(), L""},
+        {"only NUL", UninstallEntry::View32, REG_SZ, kNul, L""},
+        {"NUL inside", UninstallEntry::View32, REG_SZ, Utf16(L"C:\\A") + kNul + Utf16(L"C:\\B") + kNul, L"C:\\A"},
+        {"no terminator", UninstallEntry::View32, REG_SZ, Utf16(L"C:\\Games"), L"C:\\Games"},
+        {"odd byte after the text", UninstallEntry::View32, REG_SZ, Utf16(L"C:\\Games") + Bytes{0x41}, L"C:\\Games"},
+        {"259 characters", UninstallEntry::View32, REG_SZ, Utf16(longest) + kNul, longest},
+    };
+    for (const Case& c : cases) {
+        UninstallEntry entry(c.view, c.type, c.data.data(), static_cast<unsigned long>(c.data.size()));
+        EXPECT_EQ(std::wstring(FindInstallLocation().Text()), c.expected) << c.name;
+        EXPECT_EQ(host::OpenRegistryKeyCount(), 0) << c.name;
+    }
+}
+
+TEST(FindInstallLocation, TextOf260CharactersRaisesAfterClosingTheKey)
+{
+    UninstallEntry entry(L"C:\\" + std::wstring(257, L'q'));
+    EXPECT_EQ(ErrorOf([] { FindInstallLocation(); }), "Err VPath::Create Over _MAX_PATH");
+    EXPECT_EQ(host::OpenRegistryKeyCount(), 0);
+}
+
+TEST(IsInsideFolder, ComparesTheFolderAndEachParent)
+{
+    const VPath programFiles(L"C:\\Program Files");
+    struct Case {
+        const wchar_t* folder;
+        bool inside;
+    };
+    const Case cases[] = {
+        {L"C:\\Program Files\\Quorvint", true},
+        {L"c:\\PROGRAM FILES\\Quorvint", true},
+        {L"C:\\Program Files\\Quorvint\\", true},
+        {L"C:\\Program Files", true},
+        {L"C:\\Program Files\\a\\b\\c", true},
+        {L"C:\\Program Files2\\Quorvint", false},
+        {L"C:\\Program Files (x86)\\Quorvint", false},
+        {L"D:\\Program Files\\Quorvint", false},
+        {L"D:\\", false},
+        {L"C:\\Games\\Program Files\\Quorvint", false},
+        {L"\\\\server\\share\\Program Files", false},
+        {L"Quorvint", false},
+        {L"\\Quorvint", false},
+        {L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInsideFolder(VPath(c.folder), programFiles), c.inside) << testing::PrintToString(c.folder);
+
+    // Only A to Z fold: Ä and ä differ.
+    EXPECT_FALSE(IsInsideFolder(VPath(L"C:\\Spiele\\ä"), VPath(L"C:\\Spiele\\Ä")));
+    // Without a Program Files folder nothing lies inside it.
+    EXPECT_FALSE(IsInsideFolder(VPath(L"\\Quorvint"), VPath()));
+}
+
+TEST(IsUnderProgramFiles, UsesThe32BitProgramFilesFolder)
+{
+    EXPECT_TRUE(IsUnderProgramFiles(VPath(L"C:\\Program Files (x86)\\Quorvint")));
+    EXPECT_TRUE(IsUnderProgramFiles(VPath(L"c:\\program files (x86)")));
+    EXPECT_FALSE(IsUnderProgramFiles(VPath(L"C:\\Program Files\\Quorvint")));
+    EXPECT_FALSE(IsUnderProgramFiles(VPath(L"C:\\Games\\Quorvint")));
+}
+
+TEST(GetAppDataSaveDir, AddsTheGameFolderToAppData)
+{
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData), S_OK);
+    EXPECT_EQ(std::wstring(GetAppDataSaveDir().Text()), std::wstring(appData) + L"\\Quorvint！");
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "patch/Detection.h"
+#include "patch/Patch.h"
+#include "patch/PatchSteps.h"
+#include "tests/patch/PatchTestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct EditionCase {
+    std::int32_t edition;
+    std::uint16_t ids[3];
+    std::int32_t patched;
+};
+const EditionCase kEditions[] = {{EditionNormal, {133, 134, 135}, EditionNormalPatched},
+                                 {EditionBonus, {129, 130, 131}, EditionBonusPatched}};
+const wchar_t* const kArchives[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"};
+
+void ExpectPatched(const GameFiles& game, const EditionCase& c)
+{
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ReadFileBytes(game.File(kArchives[i])) == PayloadBytes(c.ids[i])) << c.ids[i];
+        std::wstring staged = game.File(kArchives[i]);
+        EXPECT_FALSE(FileExists(staged.replace(staged.size() - 3, 3, L"new")));
+    }
+}
+
+void ExpectSavesRemoved(const std::wstring& saveDir)
+{
+    for (const std::wstring& name : GameFiles::SaveNames())
+        EXPECT_FALSE(FileExists(saveDir + L"\\" + name)) << testing::PrintToString(name);
+    for (const std::wstring& name : GameFiles::OtherNames())
+        EXPECT_TRUE(FileExists(saveDir + L"\\" + name)) << testing::PrintToString(name);
+}
+
+class PatchTest : public testing::Test {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(PatchTest, ReplacesTheArchivesThenRemovesTheSaves)
+{
+    for (const EditionCase& c : kEditions) {
+        std::wstring installDir = temp.Folder(L"Edition" + std::to_wstring(c.edition));
+        GameFiles game(installDir, c.edition);
+        GameFiles::WriteSaves(installDir);
+        InstallInfo info = game.Info();
+        PatchResult result = ApplyPatch(info, true);
+        EXPECT_EQ(result.outcome, PatchApplied);
+        EXPECT_EQ(result.failure, FailureNone);
+        EXPECT_FALSE(result.fileName);
+        ExpectPatched(game, c);
+        ExpectSavesRemoved(installDir);
+        EXPECT_EQ(info.edition, c.edition) << "ApplyPatch changes no field of its record";
+
+        UninstallEntry entry(installDir);
+        EXPECT_EQ(DetectInstallation().edition, c.patched);
+    }
+}
+
+TEST_F(PatchTest, KeepsTheSavesUnlessAsked)
+{
+    GameFiles game(temp.Path(), EditionNormal);
+    GameFiles::WriteSaves(temp.Path());
+    EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchApplied);
+    ExpectPatched(game, kEditions[0]);
+    for (const std::wstring& name : GameFiles::SaveNames())
+        EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
+}
+
+TEST_F(PatchTest, CreatesAMissingArchive)
+{
+    GameFiles game(temp.Path(), EditionBonus);
+    ASSERT_TRUE(DeleteFileW(game.File(L"Arc01.dat").c_str()));
+    EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchApplied);
+    ExpectPatched(game, kEditions[1]);
+}
+
+TEST_F(PatchTest, SaveFolderWithTrailingSeparator)
+{
+    std::wstring saveDir = temp.Folder(L"Saves");
+    GameFiles game(temp.Folder(L"Game"), EditionNormal);
+    GameFiles::WriteSaves(saveDir);
+    EXPECT_EQ(ApplyPatch(game.Info(saveDir + L"\\"), true).outcome, PatchApplied);
+    ExpectSavesRemoved(saveDir);
+}
+
+TEST_F(PatchTest, EditionsWithoutPayloadsTouchNothing)
+{
+    GameFiles game(temp.Path(), EditionNormal);
+    GameFiles::WriteSaves(temp.Path());
+    for (std::int32_t edition : {0, 3, 4, -1, 5}) {
+        InstallInfo info = game.Info();
+        info.edition = edition;
+        PatchResult result = ApplyPatch(info, true);
+        EXPECT_EQ(result.outcome, PatchInvalidEdition) << edition;
+        EXPECT_FALSE(result.changed);
+    }
+    game.ExpectNothingLost();
+}
+
+TEST_F(PatchTest, SavePathsPast259CharactersAreSkipped)
+{
+    // 248 characters: "\save00.dat" ends at 259, "\Qsave00.dat" would end at 260.
+    std::wstring installDir = MakeFolderOfLength(temp.Path(), 248);
+    GameFiles game(installDir, EditionNormal);
+    WriteFileBytes(installDir + L"\\save00.dat", Bytes(8));
+    WriteFileBytes(L"\\\\?\\" + installDir + L"\\Qsave00.dat", Bytes(8));
+    PatchResult result = ApplyPatch(game.Info(), true);
+    EXPECT_EQ(result.outcome, PatchApplied);
+    ExpectPatched(game, kEditions[0]);
+    EXPECT_FALSE(FileExists(installDir + L"\\save00.dat"));
+    EXPECT_TRUE(FileExists(L"\\\\?\\" + installDir + L"\\Qsave00.dat"));
+}
+
+// Folder names that the ANSI code page of one of the test runs cannot spell.
+TEST_F(PatchTest, FolderNamesOutsideTheCodePage)
+{
+    for (const wchar_t* name : {L"ゲーム", L"Игра", L"Ґра"}) {
+        std::wstring installDir = temp.Folder(name);
+        GameFiles game(installDir, EditionNormal);
+        GameFiles::WriteSaves(installDir);
+        UninstallEntry entry(installDir);
+        InstallInfo info = DetectInstallation();
+        EXPECT_EQ(info.edition, EditionNormal) << testing::PrintToString(name);
+        EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
+        EXPECT_EQ(ApplyPatch(info, true).outcome, PatchApplied);
+        ExpectPatched(game, kEditions[0]);
+        ExpectSavesRemoved(installDir);
+        EXPECT_EQ(DetectInstallation().edition, EditionNormalPatched);
+    }
+}
+
+TEST_F(PatchTest, StagingLeavesTheArchiveAlone)
+{
+    GameFiles game(temp.Path(), EditionNormal);
+    VLib3::VPath installDir(temp.Path().c_str());
+    EXPECT_EQ(InstallPayload(installDir, L"Arc04.dat", 135), FailureNone);
+    EXPECT_TRUE(ReadFileBytes(temp.File(L"Arc04.new")) == PayloadBytes(135));
+    EXPECT_STREQ(StagedPath(installDir, L"Arc04.dat").Text(), (temp.Path() + L"\\Arc04.new").c_str());
+    EXPECT_TRUE(DeleteFileW(temp.File(L"Arc04.new").c_str()));
+    game.ExpectArchivesUnchanged();
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "tests/patch/PatchTestSupport.h"
+
+#include "patch/PayloadCatalogue.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
+
+REGSAM ViewFlag(UninstallEntry::View view)
+{
+    return view == UninstallEntry::View32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+}
+
+} // namespace
+
+UninstallEntry::UninstallEntry(View view, unsigned long type, const void* data, unsigned long size)
+{
+    Remove();
+    Write(view, type, data, size);
+}
+
+UninstallEntry::UninstallEntry(const std::wstring& installLocation)
+{
+    Remove();
+    Write(View32, REG_SZ, installLocation.c_str(),
+          static_cast<unsigned long>((installLocation.size() + 1) * sizeof(wchar_t)));
+}
+
+UninstallEntry::~UninstallEntry()
+{
+    Remove();
+}
+
+void UninstallEntry::Write(View view, unsigned long type, const void* data, unsigned long size)
+{
+    HKEY key = nullptr;
+    LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE | ViewFlag(view),
+                                  nullptr, &key, nullptr);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+    status = RegSetValueExW(key, L"InstallLocation", 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+    ASSERT_EQ(status, ERROR_SUCCESS);
+}
+
+void UninstallEntry::Remove()
+{
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, 0);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY, 0);
+}
+
+Bytes PatternBytes(std::size_t size, unsigned seed)
+{
+    Bytes bytes(size);
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (std::uint8_t& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    return bytes;
+}
+
+std::wstring MakeFolderOfLength(const std::wstring& base, std::size_t length)
+{
+    std::wstring path = base;
+    while (path.size() < length) {
+        // A separator and at least one character each; never leave just one over.
+        std::size_t room = length - path.size() - 1;
+        std::size_t part = room <= 100 ? room : (room == 101 ? 99 : 100);
+        path += L'\\';
+        path += std::wstring(part, L'd');
+        if (!CreateDirectoryW(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            ADD_FAILURE() << "cannot create a folder of " << path.size() << " characters";
+    }
+    return path;
+}
+
+namespace {
+
+std::size_t ArchiveSize(std::int32_t edition)
+{
+    return edition == EditionBonus ? 2017084 : 2017333;
+}
+
+} // namespace
+
+GameFiles::GameFiles(const std::wstring& installDir, std::int32_t edition)
+    : installDir_(installDir), edition_(edition)
+{
+    archives_ = {{L"Arc00.dat", PatternBytes(1200, 1)},
+                 {L"Arc01.dat", PatternBytes(7000, 2)},
+                 {L"Arc04.dat", PatternBytes(ArchiveSize(edition), 3)}};
+    for (const auto& archive : archives_)
+        WriteFileBytes(File(archive.first.c_str()), archive.second);
+}
+
+InstallInfo GameFiles::Info(const std::wstring& saveDir) const
+{
+    InstallInfo info;
+    info.installDir.Create(installDir_.c_str());
+    info.saveDir.Create(saveDir.c_str());
+    info.edition = edition_;
+    return info;
+}
+
+const std::vector<std::wstring>& GameFiles::SaveNames()
+{
+    static const std::vector<std::wstring> names = {L"save00.dat",  L"Qsave00.dat", L"save07.dat",
+                                                    L"Qsave42.dat", L"save99.dat",  L"Qsave99.dat"};
+    return names;
+}
+
+const std::vector<std::wstring>& GameFiles::OtherNames()
+{
+    static const std::vector<std::wstring> names = {L"save100.dat", L"save1.dat", L"Qsave7.dat", L"save00.bak",
+                                                    L"config.ini"};
+    return names;
+}
+
+void GameFiles::WriteSaves(const std::wstring& saveDir)
+{
+    unsigned seed = 100;
+    for (const auto* names : {&SaveNames(), &OtherNames()})
+        for (const std::wstring& name : *names)
+            WriteFileBytes(saveDir + L"\\" + name, PatternBytes(64, ++seed));
+}
+
+void GameFiles::ExpectArchivesUnchanged() const
+{
+    for (const auto& archive : archives_) {
+        std::wstring path = File(archive.first.c_str());
+        EXPECT_TRUE(ReadFileBytes(path) == archive.second) << "changed: " << testing::PrintToString(path);
+        std::wstring staged = path.substr(0, path.size() - 4) + L".new";
+        EXPECT_FALSE(FileExists(staged)) << "left behind: " << testing::PrintToString(staged);
+    }
+}
+
+void GameFiles::ExpectNothingLost(const std::wstring& saveDir) const
+{
+    ExpectArchivesUnchanged();
+    for (const auto* names : {&SaveNames(), &OtherNames()})
+        for (const std::wstring& name : *names)
+            EXPECT_TRUE(FileExists(saveDir + L"\\" + name)) << "removed: " << testing::PrintToString(name);
+}
+
+Bytes PayloadBytes(std::uint16_t id)
+{
+    Payload payload = FindPayload(id);
+    const auto* data = static_cast<const std::uint8_t*>(payload.data);
+    return data ? Bytes(data, data + payload.size) : Bytes();
+}
+
+FileHolder::FileHolder(const std::wstring& path, unsigned milliseconds)
+{
+    wchar_t self[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring helper(self, length);
+    helper = helper.substr(0, helper.rfind(L'\\') + 1) + L"patch_hold_file.exe";
+    std::wstring commandLine = L"\"" + helper + L"\" \"" + path + L"\" " + std::to_wstring(milliseconds);
+
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(helper.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        ADD_FAILURE() << "cannot start patch_hold_file.exe";
+        return;
+    }
+    CloseHandle(process.hThread);
+    process_ = process.hProcess;
+
+    // Held once nobody else may open the file, however they share it.
+    for (int wait = 0; wait < 400 && !holding_; ++wait) {
+        HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, 0, nullptr);
+        if (probe != INVALID_HANDLE_VALUE)
+            CloseHandle(probe);
+        else if (GetLastError() == ERROR_SHARING_VIOLATION)
+            holding_ = true;
+        if (!holding_ && WaitForSingleObject(process_, 50) == WAIT_OBJECT_0)
+            break;
+    }
+    if (!holding_)
+        ADD_FAILURE() << "patch_hold_file.exe did not take the file";
+}
+
+FileHolder::~FileHolder()
+{
+    if (!process_)
+        return;
+    TerminateProcess(process_, 0);
+    WaitForSingleObject(process_, INFINITE);
+    CloseHandle(process_);
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include "patch/InstallInfo.h"
+#include "tests/support/TestFiles.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game's uninstall entry, written by the test into one registry view and removed
+// at the end of the object.
+class UninstallEntry {
+public:
+    enum View { View32, View64 };
+    UninstallEntry(View view, unsigned long type, const void* data, unsigned long size);
+    // A REG_SZ value with its terminator, in the 32-bit view.
+    explicit UninstallEntry(const std::wstring& installLocation);
+    ~UninstallEntry();
+    UninstallEntry(const UninstallEntry&) = delete;
+    UninstallEntry& operator=(const UninstallEntry&) = delete;
+
+    static void Remove();
+
+private:
+    void Write(View view, unsigned long type, const void* data, unsigned long size);
+};
+
+// Bytes that differ from file to file and from position to position.
+Bytes PatternBytes(std::size_t size, unsigned seed);
+
+// A folder of exactly `length` characters below base, created with all its parents.
+std::wstring MakeFolderOfLength(const std::wstring& base, std::size_t length);
+
+// An installed game in a folder: the three archives of an unpatched edition and a
+// few save files among other files, with a record of what they held.
+class GameFiles {
+public:
+    GameFiles(const std::wstring& installDir, std::int32_t edition);
+
+    const std::wstring& InstallDir() const { return installDir_; }
+    InstallInfo Info(const std::wstring& saveDir) const;  // as detection would give it
+    InstallInfo Info() const { return Info(installDir_); }
+
+    // Save files and files that are no save files, written into saveDir.
+    static void WriteSaves(const std::wstring& saveDir);
+    static const std::vector<std::wstring>& SaveNames();
+    static const std::vector<std::wstring>& OtherNames();
+
+    // Every archive holds its old bytes and no staged file is left.
+    void ExpectArchivesUnchanged() const;
+    // The same, and every file WriteSaves wrote is still there.
+    void ExpectNothingLost(const std::wstring& saveDir) const;
+    void ExpectNothingLost() const { ExpectNothingLost(installDir_); }
+
+    std::wstring File(const wchar_t* name) const { return installDir_ + L"\\" + name; }
+
+private:
+    std::wstring installDir_;
+    std::int32_t edition_;
+    std::vector<std::pair<std::wstring, Bytes>> archives_;
+};
+
+// The bytes of a payload as the program embeds them.
+Bytes PayloadBytes(std::uint16_t id);
+
+// Another process that holds a file open with no sharing, as the running game holds its
+// archives. It holds the file for `milliseconds` and ends; the object waits for it.
+class FileHolder {
+public:
+    FileHolder(const std::wstring& path, unsigned milliseconds);
+    ~FileHolder();
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+
+    bool Holding() const { return holding_; }
+
+private:
+    void* process_ = nullptr;
+    bool holding_ = false;
+};
