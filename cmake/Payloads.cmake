@@ -59,6 +59,7 @@ endforeach()
 
 if(placeholders)
   set(QUORVINT_PLACEHOLDER_BUILD ON)
+  string(REPLACE ";" ", " placeholders "${placeholders}")
   message(WARNING
     "\n*** PLACEHOLDER BUILD ***\n"
     "Payloads ${placeholders} are not in ${QUORVINT_PAYLOAD_DIR}: the program embeds placeholders of the right sizes, "

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Checks the build's payload intake: a payload of the wrong size and a release build
+# without payloads fail to configure with a message that names the problem; complete
+# payloads are embedded and recorded with their SHA-256.
+#   payload-intake.sh [CMAKE]
+set -u
+cmake=${1:-cmake}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+
+# configure NAME PAYLOAD_DIR [CMAKE_ARGS...]: output, on one line, in $work/NAME.log
+configure() {
+  local name=$1 dir=$2
+  shift 2
+  "$cmake" -S "$here/payload-intake" -B "$work/build-$name" -DQUORVINT_PAYLOAD_DIR="$dir" "$@" >"$work/raw.log" 2>&1
+  local result=$?
+  tr -s ' \n' '  ' <"$work/raw.log" >"$work/$name.log"
+  return $result
+}
+fail() { echo "FAIL: $*"; status=1; }
+expect_in_log() { grep -qF -- "$2" "$work/$1.log" || fail "$1: output lacks \"$2\""; }
+
+# The catalogue: id and size.
+payloads="129 1146 130 6370 131 2025515 133 1146 134 6369 135 2025242"
+complete=$work/complete
+mkdir -p "$complete" "$work/empty" "$work/wrong"
+set -- $payloads
+while [ $# -gt 0 ]; do
+  head -c "$2" /dev/urandom >"$complete/payload-$1.bin"
+  shift 2
+done
+cp "$complete"/payload-*.bin "$work/wrong/"
+head -c 6368 /dev/urandom >"$work/wrong/payload-134.bin"
+
+if configure wrong-size "$work/wrong"; then
+  fail "a payload one byte short was accepted"
+fi
+expect_in_log wrong-size "$work/wrong/payload-134.bin holds 6368 bytes, the catalogue needs 6369 bytes"
+
+if configure release-without "$work/empty" -DQUORVINT_RELEASE=ON; then
+  fail "a release build took placeholders"
+fi
+expect_in_log release-without "Payload 129 is missing"
+
+configure placeholders "$work/empty" || fail "a build with placeholders failed to configure"
+expect_in_log placeholders "PLACEHOLDER BUILD"
+
+if configure release "$complete" -DQUORVINT_RELEASE=ON; then
+  generated=$work/build-release/generated
+  grep -qF "135 BDATA \"$complete/payload-135.bin\"" "$generated/payloads.rc" || fail "payloads.rc does not embed payload 135"
+  sha=$(sha256sum "$complete/payload-135.bin" | cut -c1-8)
+  grep -q "{135, 2025242, {0x${sha:0:2},0x${sha:2:2},0x${sha:4:2},0x${sha:6:2}," "$generated/PayloadHashes.h" ||
+    fail "PayloadHashes.h does not record the SHA-256 of payload 135"
+  if grep -qF "PLACEHOLDER" "$work/release.log"; then fail "a complete build warned of placeholders"; fi
+else
+  fail "a release build with every payload failed to configure"
+fi
+
+[ $status -ne 0 ] || echo "payload intake: wrong size and missing payloads refused, complete payloads recorded"
+exit $status
