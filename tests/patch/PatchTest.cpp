@@ -117,6 +117,20 @@ TEST_F(PatchTest, SavePathsPast259CharactersAreSkipped)
     EXPECT_TRUE(FileExists(L"\\\\?\\" + installDir + L"\\Qsave00.dat"));
 }
 
+TEST_F(PatchTest, InstallFolderTooLongForTheArchivesRaisesNothing)
+{
+    InstallInfo info;
+    info.installDir.Create((temp.Path() + L"\\" + std::wstring(249 - temp.Path().size(), L'q')).c_str());
+    info.saveDir = info.installDir;
+    info.edition = EditionNormal;
+    ASSERT_EQ(info.installDir.Length(), 250u);
+    PatchResult result;
+    EXPECT_NO_THROW(result = ApplyPatch(info, true));
+    EXPECT_EQ(result.outcome, PatchFailed);
+    EXPECT_EQ(result.failure, FailureOther);
+    EXPECT_FALSE(result.changed);
+}
+
 // Folder names that the ANSI code page of one of the test runs cannot spell.
 TEST_F(PatchTest, FolderNamesOutsideTheCodePage)
 {
