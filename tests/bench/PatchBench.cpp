@@ -1,0 +1,288 @@
+// Patch speed, its breakdown, detection speed and memory use of the engine, each against
+// the plainest way to do the same work with Windows calls, measured side by side.
+#include "BenchSupport.h"
+#include "Installation.h"
+#include "patch/Detection.h"
+#include "patch/InstallLocation.h"
+#include "patch/Patch.h"
+#include "patch/PatchSteps.h"
+#include "patch/PayloadIntegrity.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 11;
+
+// All 200 numbered saves beside the archives, as a long-played installation has them.
+void AddAllSaves(const std::wstring& saveDir)
+{
+    for (int n = 0; n < 100; ++n) {
+        wchar_t name[16];
+        for (const wchar_t* pattern : {L"save%02d.dat", L"Qsave%02d.dat"}) {
+            std::swprintf(name, 16, pattern, n);
+            WriteFileOfSize(Join(saveDir, name), 2048);
+        }
+    }
+}
+
+InstallInfo InfoFor(const std::wstring& dir)
+{
+    InstallInfo info;
+    info.installDir.Create(dir.c_str());
+    info.saveDir.Create(dir.c_str());
+    info.edition = EditionNormal;
+    return info;
+}
+
+// The plain durable write: create, write, flush, close, rename into place.
+bool PlainWrite(const std::wstring& dir)
+{
+    const PayloadSet* set = FindPayloadSet(EditionNormal);
+    for (const PayloadEntry& entry : set->entries) {
+        const Payload payload = FindPayload(entry.payloadId);
+        const std::wstring target = Join(dir, entry.fileName);
+        const std::wstring staged = target + L".tmp";
+        HANDLE file = CreateFileW(staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        DWORD written = 0;
+        bool ok = WriteFile(file, payload.data, payload.size, &written, nullptr) && written == payload.size;
+        ok = FlushFileBuffers(file) && ok;
+        ok = CloseHandle(file) && ok;
+        if (!ok || !MoveFileExW(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return false;
+    }
+    return true;
+}
+
+struct Phases {
+    double hashing = 0, writing = 0, readingBack = 0, replacing = 0, saveRemoval = 0;
+};
+
+// The steps of ApplyPatch one after another, each timed on its own.
+void TimePhases(const std::wstring& dir, Phases& phases)
+{
+    const InstallInfo info = InfoFor(dir);
+    const PayloadSet* set = FindPayloadSet(EditionNormal);
+    double t = NowSeconds();
+    for (const PayloadEntry& entry : set->entries)
+        IsPayloadIntact(entry.payloadId, FindPayload(entry.payloadId));
+    double u = NowSeconds();
+    phases.hashing += u - t;
+    for (const PayloadEntry& entry : set->entries) {
+        const Payload payload = FindPayload(entry.payloadId);
+        WriteBlockToFile(StagedPath(info.installDir, entry.fileName), payload.size, payload.data);
+    }
+    t = NowSeconds();
+    phases.writing += t - u;
+    for (const PayloadEntry& entry : set->entries) {
+        const Payload payload = FindPayload(entry.payloadId);
+        VerifyStagedFile(StagedPath(info.installDir, entry.fileName), payload.size, payload.data);
+    }
+    u = NowSeconds();
+    phases.readingBack += u - t;
+    for (const PayloadEntry& entry : set->entries)
+        ReplaceArchive(StagedPath(info.installDir, entry.fileName), ArchivePath(info.installDir, entry.fileName));
+    t = NowSeconds();
+    phases.replacing += t - u;
+    DeleteSaveData(info);
+    phases.saveRemoval += NowSeconds() - t;
+}
+
+bool BenchPatch(const std::wstring& parent)
+{
+    std::vector<double> ours, plain;
+    Phases phases;
+    bool allApplied = true;
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            SampleInstallation sample(parent, kNormalSize);
+            AddAllSaves(sample.Dir());
+            const double start = NowSeconds();
+            allApplied = ApplyPatch(InfoFor(sample.Dir()), true).outcome == PatchApplied && allApplied;
+            ours.push_back(NowSeconds() - start);
+        }
+        {
+            SampleInstallation sample(parent, kNormalSize);
+            AddAllSaves(sample.Dir());
+            const double start = NowSeconds();
+            allApplied = PlainWrite(sample.Dir()) && allApplied;
+            plain.push_back(NowSeconds() - start);
+        }
+        {
+            SampleInstallation sample(parent, kNormalSize);
+            AddAllSaves(sample.Dir());
+            TimePhases(sample.Dir(), phases);
+        }
+    }
+    if (!allApplied)
+        std::printf("patch: a run did not complete; the figures below are not valid\n");
+    const bool met = PrintRatio("1. ApplyPatch / plain durable write", Median(ours) * 1000, Median(plain) * 1000,
+                                1.5, "ms");
+    const double total = phases.hashing + phases.writing + phases.readingBack + phases.replacing + phases.saveRemoval;
+    const struct {
+        const char* name;
+        double seconds;
+    } shares[] = {{"hashing", phases.hashing},
+                  {"writing and flushing", phases.writing},
+                  {"reading back", phases.readingBack},
+                  {"replacing", phases.replacing},
+                  {"save removal (200 files)", phases.saveRemoval}};
+    std::printf("   where ApplyPatch's time goes (%d runs):\n", kRuns);
+    for (const auto& share : shares)
+        std::printf("     %-26s %5.1f %%\n", share.name, total > 0 ? 100 * share.seconds / total : 0);
+    return met && allApplied;
+}
+
+// Opening "Arc04.dat" and measuring it: the least any detection must do.
+long long MeasureArchive(const std::wstring& dir)
+{
+    HANDLE file = CreateFileW(Join(dir, L"Arc04.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    LARGE_INTEGER size;
+    GetFileSizeEx(file, &size);
+    CloseHandle(file);
+    return size.QuadPart;
+}
+
+bool BenchDetection(const std::wstring& parent)
+{
+    constexpr int kCalls = 200;
+    SampleInstallation sample(parent, kNormalSize);
+    std::vector<double> ours, plain;
+    bool recognised = true;
+    for (int run = 0; run < kRuns; ++run) {
+        double start = NowSeconds();
+        for (int i = 0; i < kCalls; ++i)
+            recognised = DetectInstallation().edition == EditionNormal && recognised;
+        ours.push_back((NowSeconds() - start) / kCalls);
+        start = NowSeconds();
+        for (int i = 0; i < kCalls; ++i)
+            recognised = MeasureArchive(sample.Dir()) == kNormalSize && recognised;
+        plain.push_back((NowSeconds() - start) / kCalls);
+    }
+    // Where a call's time goes: the registry, the Program Files folder, the archive.
+    const VLib3::VPath installDir = FindInstallLocation();
+    double t = NowSeconds();
+    for (int i = 0; i < kCalls; ++i)
+        FindInstallLocation();
+    const double registry = (NowSeconds() - t) / kCalls;
+    t = NowSeconds();
+    for (int i = 0; i < kCalls; ++i)
+        IsUnderProgramFiles(installDir);
+    const double programFiles = (NowSeconds() - t) / kCalls;
+    if (!recognised)
+        std::printf("detection: the sample was not recognised; the figures below are not valid\n");
+    const bool met =
+        PrintRatio("2. DetectInstallation / open+measure", Median(ours) * 1e6, Median(plain) * 1e6, 1.5, "us");
+    std::printf("   per call: registry lookup %.0f us, Program Files test %.0f us, the rest (archive) %.0f us\n",
+                registry * 1e6, programFiles * 1e6, (Median(ours) - registry - programFiles) * 1e6);
+    return met && recognised;
+}
+
+// Committed private memory, walked region by region: the program's own allocations,
+// not the mapped image whose pages hold the payloads. Wine's process counters do not
+// tell these apart, so the walk is the figure that means the same on both.
+std::uint64_t CommittedPrivateBytes()
+{
+    std::uint64_t total = 0;
+    MEMORY_BASIC_INFORMATION region;
+    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
+         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
+        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
+            total += region.RegionSize;
+    }
+    return total;
+}
+
+struct Sampler {
+    volatile bool stop = false;
+    std::uint64_t peak = 0;
+};
+
+DWORD WINAPI SamplePeak(void* context)
+{
+    auto* sampler = static_cast<Sampler*>(context);
+    while (!sampler->stop) {
+        sampler->peak = std::max(sampler->peak, CommittedPrivateBytes());
+        Sleep(0);
+    }
+    return 0;
+}
+
+bool BenchMemory(const std::wstring& parent)
+{
+    SampleInstallation sample(parent, kNormalSize);
+    AddAllSaves(sample.Dir());
+    const InstallInfo info = InfoFor(sample.Dir());
+    Sampler sampler;
+    HANDLE thread = CreateThread(nullptr, 0, SamplePeak, &sampler, 0, nullptr);
+    Sleep(50);  // the sampler's own stack and first walk are in the baseline
+    const std::uint64_t before = sampler.peak;
+    const bool applied = ApplyPatch(info, true).outcome == PatchApplied;
+    Sleep(50);
+    const std::uint64_t patchPeak = sampler.peak;
+    // Calibration: a copy of the largest payload, as a patch that copied would make.
+    const Payload largest = FindPayload(135);
+    std::vector<char>* copy = new std::vector<char>(static_cast<const char*>(largest.data),
+                                                    static_cast<const char*>(largest.data) + largest.size);
+    Sleep(50);
+    const std::uint64_t copyPeak = sampler.peak;
+    delete copy;
+    sampler.stop = true;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof counters);
+    const double growthKiB = (static_cast<double>(patchPeak) - static_cast<double>(before)) / 1024;
+    const bool met = applied && growthKiB < 256;
+    std::printf("%-34s %10.1f KiB (committed private memory at its peak against before; target < 256 KiB)  %s\n",
+                "3. private bytes growth while patching", growthKiB, met ? "met" : "NOT MET");
+    std::printf("   calibration: a heap copy of payload 135 (%u KiB) measures %.1f KiB\n", largest.size / 1024,
+                (static_cast<double>(copyPeak) - static_cast<double>(patchPeak)) / 1024);
+    std::printf("   GetProcessMemoryInfo after the patch: PrivateUsage %llu KiB, PeakPagefileUsage %llu KiB, "
+                "PeakWorkingSetSize %llu KiB\n",
+                static_cast<unsigned long long>(counters.PrivateUsage / 1024),
+                static_cast<unsigned long long>(counters.PeakPagefileUsage / 1024),
+                static_cast<unsigned long long>(counters.PeakWorkingSetSize / 1024));
+    return met;
+}
+
+} // namespace
+
+// bench_patch patch|detection|memory
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring what = argc > 1 ? argv[1] : L"";
+    const std::wstring parent = FreshTempFolder();
+    bool met = false;
+    try {
+        if (what == L"patch")
+            met = BenchPatch(parent);
+        else if (what == L"detection")
+            met = BenchDetection(parent);
+        else if (what == L"memory")
+            met = BenchMemory(parent);
+        else
+            std::printf("usage: bench_patch patch|detection|memory\n");
+    } catch (const std::exception& error) {
+        std::printf("benchmark failed: %s\n", error.what());
+    }
+    RemoveTree(parent);
+    std::fflush(stdout);
+    return met ? 0 : 1;
+}
