@@ -107,6 +107,7 @@ TEST_F(PatchFaultTest, ArchiveTakenAfterTheChecks)
 {
     Bytes oldArc04 = ReadFileBytes(game.File(L"Arc04.dat"));
     heldLater = game.File(L"Arc04.dat");
+    arc04Lookups = 0;
     PatchResult result = ApplyPatchUsing(game.Info(), true, StartingTheGameWhileStaging);
     ASSERT_TRUE(lateGame && lateGame->Holding());
     lateGame.reset();
