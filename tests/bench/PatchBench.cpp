@@ -64,6 +64,20 @@ bool PlainWrite(const std::wstring& dir)
     return true;
 }
 
+// The same work as ApplyPatch without its safety: the plain write, then the saves deleted.
+bool PlainWriteAndRemoveSaves(const std::wstring& dir)
+{
+    bool ok = PlainWrite(dir);
+    for (int n = 0; n < 100; ++n) {
+        wchar_t name[16];
+        for (const wchar_t* pattern : {L"save%02d.dat", L"Qsave%02d.dat"}) {
+            std::swprintf(name, 16, pattern, n);
+            DeleteFileW(Join(dir, name).c_str());
+        }
+    }
+    return ok;
+}
+
 struct Phases {
     double hashing = 0, writing = 0, readingBack = 0, replacing = 0, saveRemoval = 0;
 };
@@ -100,7 +114,7 @@ void TimePhases(const std::wstring& dir, Phases& phases)
 
 bool BenchPatch(const std::wstring& parent)
 {
-    std::vector<double> ours, plain;
+    std::vector<double> ours, plain, plainWithSaves;
     Phases phases;
     bool allApplied = true;
     for (int run = 0; run < kRuns; ++run) {
@@ -121,6 +135,13 @@ bool BenchPatch(const std::wstring& parent)
         {
             SampleInstallation sample(parent, kNormalSize);
             AddAllSaves(sample.Dir());
+            const double start = NowSeconds();
+            allApplied = PlainWriteAndRemoveSaves(sample.Dir()) && allApplied;
+            plainWithSaves.push_back(NowSeconds() - start);
+        }
+        {
+            SampleInstallation sample(parent, kNormalSize);
+            AddAllSaves(sample.Dir());
             TimePhases(sample.Dir(), phases);
         }
     }
@@ -128,6 +149,8 @@ bool BenchPatch(const std::wstring& parent)
         std::printf("patch: a run did not complete; the figures below are not valid\n");
     const bool met = PrintRatio("1. ApplyPatch / plain durable write", Median(ours) * 1000, Median(plain) * 1000,
                                 1.5, "ms");
+    PrintRatio("   same work: + deleting 200 saves", Median(ours) * 1000,
+               Median(plainWithSaves) * 1000, 1.5, "ms");
     const double total = phases.hashing + phases.writing + phases.readingBack + phases.replacing + phases.saveRemoval;
     const struct {
         const char* name;
