@@ -50,6 +50,12 @@ INT_PTR CDialogBase::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         return InitDialog();
+    if (message == WM_WINDOWPOSCHANGING && m_ended) {
+        // Ended during its initialisation: the dialog manager would still show it for
+        // a moment before destroying it.
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags &= ~SWP_SHOWWINDOW;
+        return FALSE;
+    }
     INT_PTR result = 0;
     if (OnMessage(message, wParam, lParam, result))
         return result;
@@ -72,24 +78,37 @@ INT_PTR CDialogBase::InitDialog()
     RECT before{};
     GetWindowRect(m_hWnd, &before);
     const BOOL result = OnInitDialog();
-    if (!m_ended)
-        CentreIfAtOrigin(before);
+    RECT after{};
+    GetWindowRect(m_hWnd, &after);
+    // A dialog that moved itself keeps its place.
+    if (!m_ended && after.left == before.left && after.top == before.top && TemplateAtOrigin())
+        Centre();
     return result;
 }
 
-// A template placed at 0, 0 means "wherever suits": centred over the owner, or in the
-// work area when there is none. A dialog that moved itself keeps its place.
-void CDialogBase::CentreIfAtOrigin(const RECT& before)
+// A template placed at 0, 0 means "wherever suits": the dialog is then centred.
+bool CDialogBase::TemplateAtOrigin() const
+{
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(m_templateId), MAKEINTRESOURCEW(5));  // RT_DIALOG
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* words = loaded ? static_cast<const WORD*>(LockResource(loaded)) : nullptr;
+    if (!words || SizeofResource(module, found) < 26)
+        return false;
+    // DLGTEMPLATEEX: version 1, signature 0xFFFF, help id, extended style, style, count, x, y.
+    // DLGTEMPLATE: style, extended style, count, x, y.
+    const bool extended = words[0] == 1 && words[1] == 0xFFFF;
+    const WORD* position = extended ? words + 9 : words + 5;
+    return position[0] == 0 && position[1] == 0;
+}
+
+// Centred over the owner, or in the work area when there is none, and kept on the
+// work area, caption first.
+void CDialogBase::Centre()
 {
     RECT now{};
     GetWindowRect(m_hWnd, &now);
-    POINT origin{0, 0};
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    if (owner)
-        ClientToScreen(owner, &origin);
-    if (now.left != before.left || now.top != before.top || now.left != origin.x || now.top != origin.y)
-        return;
-
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(owner ? owner : m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -102,7 +121,6 @@ void CDialogBase::CentreIfAtOrigin(const RECT& before)
     const LONG height = now.bottom - now.top;
     LONG x = (centre.left + centre.right) / 2 - width / 2;
     LONG y = (centre.top + centre.bottom) / 2 - height / 2;
-    // Keep the whole dialog on the work area, its caption first.
     x = x + width > area.right ? area.right - width : x;
     y = y + height > area.bottom ? area.bottom - height : y;
     x = x < area.left ? area.left : x;

@@ -31,7 +31,8 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR InitDialog();
-    void CentreIfAtOrigin(const RECT& before);
+    bool TemplateAtOrigin() const;
+    void Centre();
     void ReportFailure();
 
     UINT m_templateId;

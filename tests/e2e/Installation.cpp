@@ -1,0 +1,140 @@
+#include "Installation.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace {
+
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
+
+void Check(bool ok, const char* what)
+{
+    if (!ok)
+        throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
+}
+
+} // namespace
+
+const std::vector<std::wstring> kSaveFiles = {L"save00.dat", L"Qsave00.dat", L"save42.dat", L"Qsave99.dat"};
+const std::vector<std::wstring> kOtherFiles = {L"save100.dat", L"save1.dat", L"config.ini"};
+
+std::wstring Join(const std::wstring& folder, const std::wstring& name)
+{
+    return folder.empty() || folder.back() == L'\\' ? folder + name : folder + L"\\" + name;
+}
+
+void WriteFileOfSize(const std::wstring& path, unsigned size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(file != INVALID_HANDLE_VALUE, "CreateFileW");
+    std::string block(64 * 1024, 'o');  // "old" content
+    for (unsigned left = size; left > 0;) {
+        const DWORD chunk = left < block.size() ? left : static_cast<DWORD>(block.size());
+        DWORD written = 0;
+        const BOOL ok = WriteFile(file, block.data(), chunk, &written, nullptr);
+        if (!ok || written != chunk) {
+            CloseHandle(file);
+            Check(false, "WriteFile");
+        }
+        left -= chunk;
+    }
+    CloseHandle(file);
+}
+
+long long SizeOf(const std::wstring& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void MakeFolders(const std::wstring& path)
+{
+    for (std::size_t at = path.find(L'\\', 3); ; at = path.find(L'\\', at + 1)) {
+        CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+        if (at == std::wstring::npos)
+            break;
+    }
+    Check(Exists(path), "CreateDirectoryW");
+}
+
+void RemoveTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(Join(path, L"*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring child = Join(path, name);
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+void RegisterInstallLocation(const std::wstring& location)
+{
+    HKEY key = nullptr;
+    LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
+                                  nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS)
+        throw std::runtime_error("RegCreateKeyExW failed, status " + std::to_string(status));
+    status = RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                            static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        throw std::runtime_error("RegSetValueExW failed, status " + std::to_string(status));
+}
+
+void RemoveInstallLocation()
+{
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, 0);
+}
+
+std::wstring FreshTempFolder()
+{
+    static unsigned counter = 0;
+    wchar_t temp[MAX_PATH + 1];
+    Check(GetTempPathW(MAX_PATH + 1, temp) != 0, "GetTempPathW");
+    const std::wstring folder = Join(temp, L"qv-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                               std::to_wstring(++counter));
+    RemoveTree(folder);
+    MakeFolders(folder);
+    return folder;
+}
+
+SampleInstallation::SampleInstallation(const std::wstring& parent, unsigned arc04Size, const std::wstring& saveDir)
+    : dir_(Join(parent, L"Quorvint")), saveDir_(saveDir.empty() ? dir_ : saveDir)
+{
+    MakeFolders(dir_);
+    MakeFolders(saveDir_);
+    WriteFileOfSize(Join(dir_, L"Arc00.dat"), 1000);
+    WriteFileOfSize(Join(dir_, L"Arc01.dat"), 6000);
+    WriteFileOfSize(Join(dir_, L"Arc04.dat"), arc04Size);
+    for (const auto* names : {&kSaveFiles, &kOtherFiles})
+        for (const std::wstring& name : *names)
+            WriteFileOfSize(Join(saveDir_, name), 100);
+    RegisterInstallLocation(dir_);
+}
+
+SampleInstallation::~SampleInstallation()
+{
+    RemoveInstallLocation();
+    RemoveTree(dir_);
+    if (saveDir_ != dir_)
+        RemoveTree(saveDir_);
+}

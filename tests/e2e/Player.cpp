@@ -1,0 +1,170 @@
+#include "Player.h"
+
+#include <vector>
+
+namespace {
+
+constexpr DWORD kWaitMs = 30000;
+constexpr DWORD kPollMs = 50;
+constexpr UINT kSendTimeoutMs = 5000;
+constexpr int kMessageTextId = 0xFFFF;  // the static text of a message box
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+    return static_cast<LRESULT>(result);
+}
+
+bool IsDialogClass(HWND window)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return std::wstring(name) == L"#32770";
+}
+
+struct Search {
+    DWORD processId;
+    const std::set<HWND>* done;
+    HWND found;
+};
+
+BOOL CALLBACK FindActionable(HWND window, LPARAM param)
+{
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
+        !IsDialogClass(window) || search->done->count(window))
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
+std::wstring WindowsPathOf(const std::string& unixPath)
+{
+    std::wstring path = L"Z:";
+    const int length = MultiByteToWideChar(CP_UTF8, 0, unixPath.c_str(), -1, nullptr, 0);
+    std::vector<wchar_t> wide(length > 0 ? length : 1);
+    MultiByteToWideChar(CP_UTF8, 0, unixPath.c_str(), -1, wide.data(), length);
+    for (const wchar_t* c = wide.data(); *c; ++c)
+        path += *c == L'/' ? L'\\' : *c;
+    return path;
+}
+
+std::wstring WindowText(HWND window)
+{
+    const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
+    const LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return std::wstring(text.data(), static_cast<std::size_t>(copied));
+}
+
+std::wstring ItemText(HWND dialog, int id)
+{
+    HWND item = GetDlgItem(dialog, id);
+    return item ? WindowText(item) : L"<no control " + std::to_wstring(id) + L">";
+}
+
+bool IsTicked(HWND dialog, int id)
+{
+    return Send(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+MessageSeen ReadMessageBox(HWND box)
+{
+    MessageSeen seen;
+    seen.caption = WindowText(box);
+    seen.text = ItemText(box, kMessageTextId);
+    HWND owner = GetWindow(box, GW_OWNER);
+    seen.ownerCaption = owner ? WindowText(owner) : L"<no owner>";
+    return seen;
+}
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
+        if (condition())
+            return true;
+        Sleep(kPollMs);
+    }
+    return condition();
+}
+
+void PressButton(HWND dialog, int id)
+{
+    PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+void PressKey(HWND window, WORD key)
+{
+    HWND focus = FocusOf(window);
+    HWND target = focus ? focus : window;
+    // The dialog's modal loop passes the key through IsDialogMessage, as a real one.
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+}
+
+UpdateRun::UpdateRun(const std::wstring& exePath)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = L"\"" + exePath + L"\"";
+    if (CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &info)) {
+        CloseHandle(info.hThread);
+        process_ = info.hProcess;
+        processId_ = info.dwProcessId;
+    }
+}
+
+UpdateRun::~UpdateRun()
+{
+    if (!process_)
+        return;
+    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, kWaitMs);
+    }
+    CloseHandle(process_);
+}
+
+HWND UpdateRun::NextWindow()
+{
+    if (!process_)
+        return nullptr;
+    for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
+        Search search{processId_, &done_, nullptr};
+        EnumWindows(&FindActionable, reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        if (WaitForSingleObject(process_, kPollMs) != WAIT_TIMEOUT)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+MessageSeen UpdateRun::DismissMessageBox(HWND box)
+{
+    MessageSeen seen = ReadMessageBox(box);
+    Done(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    return seen;
+}
+
+bool UpdateRun::WaitForExit()
+{
+    return process_ && WaitForSingleObject(process_, kWaitMs) == WAIT_OBJECT_0;
+}

@@ -1,0 +1,62 @@
+// Plays Update.exe as a player would: starts it, finds its windows, reads them and
+// presses their buttons and keys. Shared by the end-to-end tests and the demo tool.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+inline constexpr const wchar_t* kMainCaption = L"「Quorvint！」アップデートv1.0";
+inline constexpr const wchar_t* kAboutCaption = L"バージョン情報 Update";
+
+// The Windows path of a Unix path, as Wine maps it (drive Z: is the root).
+std::wstring WindowsPathOf(const std::string& unixPath);
+
+std::wstring WindowText(HWND window);
+std::wstring ItemText(HWND dialog, int id);
+bool IsTicked(HWND dialog, int id);
+HWND FocusOf(HWND window);  // the focused control of the window's thread
+
+// A message box as the player sees it.
+struct MessageSeen {
+    std::wstring caption;
+    std::wstring text;
+    std::wstring ownerCaption;
+};
+MessageSeen ReadMessageBox(HWND box);
+
+// True as soon as the condition holds; false when it still fails after 30 seconds.
+bool WaitFor(const std::function<bool()>& condition);
+
+void PressButton(HWND dialog, int id);  // a click: BM_CLICK posted to the button
+void PressKey(HWND window, WORD key);   // a key press posted to the focused control
+
+// One run of the program, ended (killed) at the latest when the object goes.
+class UpdateRun {
+public:
+    explicit UpdateRun(const std::wstring& exePath);
+    ~UpdateRun();
+    UpdateRun(const UpdateRun&) = delete;
+    UpdateRun& operator=(const UpdateRun&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+
+    // The next dialog of the program that the player can act on and has not finished
+    // with: the main dialog, a message box or an about box. Null once the program has
+    // ended, or after 30 seconds without one.
+    HWND NextWindow();
+    // Marks a window as dealt with, so that NextWindow passes it by while it closes.
+    void Done(HWND window) { done_.insert(window); }
+
+    // Reads a message box, presses its OK button and marks it done.
+    MessageSeen DismissMessageBox(HWND box);
+
+    // Waits for the end of the program; false when it is still running after 30 seconds.
+    bool WaitForExit();
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    std::set<HWND> done_;
+};

@@ -1,0 +1,96 @@
+#include "Scenario.h"
+
+#include "Update/resource.h"
+#include "UpdateExePath.h"
+
+#include <cstdlib>
+
+std::wstring UpdateExe()
+{
+    return WindowsPathOf(kUpdateExeUnixPath);
+}
+
+HWND MessagesUntilDialog(UpdateRun& run, std::vector<MessageSeen>& before)
+{
+    for (HWND window = run.NextWindow(); window; window = run.NextWindow()) {
+        if (WindowText(window) == kMainCaption)
+            return window;
+        before.push_back(run.DismissMessageBox(window));
+    }
+    return nullptr;
+}
+
+void ExpectOnlyMessage(UpdateRun& run, const std::wstring& text, const std::wstring& title)
+{
+    std::vector<MessageSeen> seen;
+    HWND dialog = MessagesUntilDialog(run, seen);
+    EXPECT_EQ(dialog, nullptr) << "the main dialog came up";
+    std::wstring all;
+    for (const MessageSeen& m : seen)
+        all += L"[" + m.caption + L"] " + m.text + L"\n";
+    ASSERT_EQ(seen.size(), 1u) << testing::PrintToString(all);
+    EXPECT_EQ(seen[0].text, text);
+    EXPECT_EQ(seen[0].caption, title);
+    EXPECT_EQ(seen[0].ownerCaption, kMainCaption);
+    EXPECT_TRUE(run.WaitForExit());
+}
+
+namespace {
+
+POINT CentreOf(const RECT& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+} // namespace
+
+HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t* editionText)
+{
+    std::vector<MessageSeen> seen;
+    HWND dialog = MessagesUntilDialog(run, seen);
+    EXPECT_TRUE(seen.empty()) << "a message came first: " << testing::PrintToString(seen.empty() ? L"" : seen[0].text);
+    if (!dialog)
+        return nullptr;
+    EXPECT_EQ(ItemText(dialog, IDC_INSTALL_DIR), game.Dir());
+    EXPECT_EQ(ItemText(dialog, IDC_SAVE_DIR), game.SaveDir());
+    EXPECT_EQ(ItemText(dialog, IDC_EDITION), editionText);
+    EXPECT_TRUE(IsTicked(dialog, IDC_DELETE_SAVES));
+    EXPECT_EQ(FocusOf(dialog), GetDlgItem(dialog, IDCANCEL)) << "the focus should be on 閉じる";
+
+    RECT window{}, area{};
+    GetWindowRect(dialog, &window);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    const POINT a = CentreOf(window), b = CentreOf(area);
+    EXPECT_LE(std::abs(a.x - b.x), 2) << "not centred in the work area";
+    EXPECT_LE(std::abs(a.y - b.y), 2) << "not centred in the work area";
+    return dialog;
+}
+
+void PressStart(UpdateRun& run, HWND dialog)
+{
+    run.Done(dialog);
+    PressButton(dialog, IDC_START);
+}
+
+void ExpectEndsQuietly(UpdateRun& run)
+{
+    HWND window = run.NextWindow();
+    EXPECT_EQ(window, nullptr) << "unexpected window: " << testing::PrintToString(window ? WindowText(window) : L"");
+    EXPECT_TRUE(run.WaitForExit());
+}
+
+void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size)
+{
+    EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), 1000);
+    EXPECT_EQ(game.ArchiveSize(L"Arc01.dat"), 6000);
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), arc04Size);
+    ExpectSaves(game, true);
+}
+
+void ExpectSaves(const SampleInstallation& game, bool present)
+{
+    for (const std::wstring& name : kSaveFiles)
+        EXPECT_EQ(Exists(Join(game.SaveDir(), name)), present) << testing::PrintToString(name);
+    for (const std::wstring& name : kOtherFiles)
+        EXPECT_TRUE(Exists(Join(game.SaveDir(), name))) << testing::PrintToString(name);
+}

@@ -1,0 +1,78 @@
+// Update.exe when patching cannot be done or goes wrong: the player is told what
+// happened and what to do, and the installation stays as it was.
+#include "Scenario.h"
+#include "Update/DialogTexts.h"
+#include "Update/resource.h"
+
+#include <cstdlib>
+
+namespace {
+
+class UpdateFailureTest : public InstallationTest {};
+
+TEST_F(UpdateFailureTest, AnArchiveHeldByTheGameIsReportedAndNothingChanges)
+{
+    SampleInstallation game(folder_, kNormalSize);
+    UpdateRun run(UpdateExe());
+    // Opened once the dialog is up: detection itself needs to read Arc04.dat.
+    std::vector<MessageSeen> before;
+    HWND dialog = MessagesUntilDialog(run, before);
+    ASSERT_NE(dialog, nullptr);
+    HANDLE held = CreateFileW(Join(game.Dir(), L"Arc01.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    PressStart(run, dialog);
+    ExpectOnlyMessage(run, PatchFailureMessage({PatchFailed, FailureInUse, L"Arc01.dat", false}));
+    CloseHandle(held);
+    ExpectUntouched(game, kNormalSize);
+}
+
+TEST_F(UpdateFailureTest, ARenamedProgramNamesItsMessagesAfterItself)
+{
+    const std::wstring renamed = Join(folder_, L"Quorvint修正パッチ.exe");
+    ASSERT_TRUE(CopyFileW(UpdateExe().c_str(), renamed.c_str(), FALSE));
+    RemoveInstallLocation();
+    UpdateRun run(renamed);
+    ExpectOnlyMessage(run, texts::kNotInstalled, L"Quorvint修正パッチ");
+}
+
+// Installations on mounts that tests/e2e/mounted.sh prepares, as Unix paths in the
+// environment: a read-only folder, and a file system with too little room for the patch.
+std::wstring MountedInstallation(const char* variable)
+{
+    const char* path = std::getenv(variable);
+    return path && *path ? WindowsPathOf(path) : L"";
+}
+
+TEST_F(UpdateFailureTest, MountedReadOnlyFolderAsksForAdministratorRights)
+{
+    const std::wstring dir = MountedInstallation("QUORVINT_READONLY_INSTALL");
+    if (dir.empty())
+        GTEST_SKIP() << "needs tests/e2e/mounted.sh to mount a read-only folder";
+    RegisterInstallLocation(dir);
+    UpdateRun run(UpdateExe());
+    HWND box = run.NextWindow();
+    ASSERT_NE(box, nullptr);
+    // The edition is shown before the access message.
+    EXPECT_EQ(ItemText(GetWindow(box, GW_OWNER), IDC_EDITION), texts::kEditionNormal);
+    ExpectOnlyMessage(run, texts::kNoAccess);
+    EXPECT_EQ(SizeOf(Join(dir, L"Arc04.dat")), kNormalSize);
+}
+
+TEST_F(UpdateFailureTest, MountedFullDiskIsReportedAndNothingChanges)
+{
+    const std::wstring dir = MountedInstallation("QUORVINT_SMALL_DISK_INSTALL");
+    if (dir.empty())
+        GTEST_SKIP() << "needs tests/e2e/mounted.sh to mount a small file system";
+    RegisterInstallLocation(dir);
+    UpdateRun run(UpdateExe());
+    std::vector<MessageSeen> before;
+    HWND dialog = MessagesUntilDialog(run, before);
+    ASSERT_NE(dialog, nullptr);
+    PressStart(run, dialog);
+    ExpectOnlyMessage(run, PatchFailureMessage({PatchFailed, FailureDiskFull, nullptr, false}));
+    EXPECT_EQ(SizeOf(Join(dir, L"Arc04.dat")), kNormalSize);
+    EXPECT_TRUE(Exists(Join(dir, L"save00.dat")));
+}
+
+} // namespace
