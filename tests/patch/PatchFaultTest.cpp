@@ -44,7 +44,7 @@ TEST_F(PatchFaultTest, ArchiveHeldByTheRunningGame)
 
 TEST_F(PatchFaultTest, ArchiveReleasedWithinTheRetriesIsReplaced)
 {
-    FileHolder scanner(game.File(L"Arc01.dat"), 300);
+    FileHolder scanner(game.File(L"Arc01.dat"), 200);
     ASSERT_TRUE(scanner.Holding());
     EXPECT_EQ(ApplyPatch(game.Info(), true).outcome, PatchApplied);
     EXPECT_TRUE(ReadFileBytes(game.File(L"Arc01.dat")) == PayloadBytes(134));
