@@ -117,17 +117,22 @@ std::wstring FreshTempFolder()
     return folder;
 }
 
+void CreateSampleFiles(const std::wstring& dir, const std::wstring& saveDir, unsigned arc04Size)
+{
+    MakeFolders(dir);
+    MakeFolders(saveDir);
+    WriteFileOfSize(Join(dir, L"Arc00.dat"), 1000);
+    WriteFileOfSize(Join(dir, L"Arc01.dat"), 6000);
+    WriteFileOfSize(Join(dir, L"Arc04.dat"), arc04Size);
+    for (const auto* names : {&kSaveFiles, &kOtherFiles})
+        for (const std::wstring& name : *names)
+            WriteFileOfSize(Join(saveDir, name), 100);
+}
+
 SampleInstallation::SampleInstallation(const std::wstring& parent, unsigned arc04Size, const std::wstring& saveDir)
     : dir_(Join(parent, L"Quorvint")), saveDir_(saveDir.empty() ? dir_ : saveDir)
 {
-    MakeFolders(dir_);
-    MakeFolders(saveDir_);
-    WriteFileOfSize(Join(dir_, L"Arc00.dat"), 1000);
-    WriteFileOfSize(Join(dir_, L"Arc01.dat"), 6000);
-    WriteFileOfSize(Join(dir_, L"Arc04.dat"), arc04Size);
-    for (const auto* names : {&kSaveFiles, &kOtherFiles})
-        for (const std::wstring& name : *names)
-            WriteFileOfSize(Join(saveDir_, name), 100);
+    CreateSampleFiles(dir_, saveDir_, arc04Size);
     RegisterInstallLocation(dir_);
 }
 

@@ -23,6 +23,10 @@ void RemoveTree(const std::wstring& path);
 void RegisterInstallLocation(const std::wstring& location);
 void RemoveInstallLocation();
 
+// The files of a sample installation: "Arc00.dat" (1000 bytes), "Arc01.dat" (6000 bytes)
+// and "Arc04.dat" of arc04Size bytes in dir, the saves and other files in saveDir.
+void CreateSampleFiles(const std::wstring& dir, const std::wstring& saveDir, unsigned arc04Size);
+
 // A sample installation in a fresh folder below `parent`: "Arc00.dat", "Arc01.dat" and
 // "Arc04.dat" of arc04Size bytes, the saves and other files in saveDir, and the registry
 // entry. The folder and the entry go with the object.

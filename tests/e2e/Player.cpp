@@ -141,6 +141,11 @@ UpdateRun::~UpdateRun()
     CloseHandle(process_);
 }
 
+bool UpdateRun::Running() const
+{
+    return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
 HWND UpdateRun::NextWindow()
 {
     if (!process_)

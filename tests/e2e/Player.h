@@ -41,6 +41,7 @@ public:
     UpdateRun& operator=(const UpdateRun&) = delete;
 
     bool Started() const { return process_ != nullptr; }
+    bool Running() const;
 
     // The next dialog of the program that the player can act on and has not finished
     // with: the main dialog, a message box or an about box. Null once the program has

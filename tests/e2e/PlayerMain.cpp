@@ -1,11 +1,18 @@
-// player.exe: plays Update.exe once, for the demo and the screenshot.
-//   player.exe UPDATE_EXE play [--untick]  answers every message, ticks (or unticks) the
-//                                          check box, presses start and prints what it saw
-//   player.exe UPDATE_EXE show             waits for the dialog, prints "ready L T R B",
-//                                          then closes it when a line arrives on stdin
-// UPDATE_EXE is a Windows path. Exit status 0 when the program ran and ended.
+// player.exe: plays Update.exe for the demo and the screenshot.
+//   player.exe sample DIR            makes a sample installation of the normal edition in
+//                                    DIR (saves beside the archives) and registers it
+//   player.exe play EXE [--untick]   answers every message, ticks (or unticks) the check
+//                                    box, presses start and prints what it saw
+//   player.exe watch EXE             prints what the program shows while a person plays
+//   player.exe show EXE              waits for the dialog, prints "ready L T R B", then
+//                                    closes it when a line arrives on stdin
+// Paths are Windows paths. Exit status 0 when it went through.
+#include "Installation.h"
 #include "Player.h"
 #include "Update/resource.h"
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <string>
@@ -22,14 +29,25 @@ void Print(const std::wstring& text)
     std::fflush(stdout);
 }
 
+void PrintMessage(const MessageSeen& seen)
+{
+    Print(L"message box [" + seen.caption + L"]: " + seen.text);
+}
+
+void PrintDialog(HWND dialog)
+{
+    Print(L"dialog: インストール先 = " + ItemText(dialog, IDC_INSTALL_DIR));
+    Print(L"dialog: セーブデータの場所 = " + ItemText(dialog, IDC_SAVE_DIR));
+    Print(L"dialog: 特典パッチ適応 = " + ItemText(dialog, IDC_EDITION));
+}
+
 // Answers message boxes, printing them, until the main dialog is up or the program ends.
 HWND AnswerMessages(UpdateRun& run)
 {
     for (HWND window = run.NextWindow(); window; window = run.NextWindow()) {
         if (WindowText(window) == kMainCaption)
             return window;
-        const MessageSeen seen = run.DismissMessageBox(window);
-        Print(L"message box [" + seen.caption + L"]: " + seen.text);
+        PrintMessage(run.DismissMessageBox(window));
     }
     return nullptr;
 }
@@ -38,9 +56,7 @@ int Play(UpdateRun& run, bool untick)
 {
     HWND dialog = AnswerMessages(run);
     if (dialog) {
-        Print(L"dialog: インストール先 = " + ItemText(dialog, IDC_INSTALL_DIR));
-        Print(L"dialog: セーブデータの場所 = " + ItemText(dialog, IDC_SAVE_DIR));
-        Print(L"dialog: 特典パッチ適応 = " + ItemText(dialog, IDC_EDITION));
+        PrintDialog(dialog);
         if (untick == IsTicked(dialog, IDC_DELETE_SAVES))
             PressButton(dialog, IDC_DELETE_SAVES);
         WaitFor([&] { return untick != IsTicked(dialog, IDC_DELETE_SAVES); });
@@ -51,6 +67,21 @@ int Play(UpdateRun& run, bool untick)
         AnswerMessages(run);
     }
     return run.WaitForExit() ? 0 : 1;
+}
+
+int Watch(UpdateRun& run)
+{
+    while (run.Running()) {
+        HWND window = run.NextWindow();
+        if (!window)
+            continue;
+        if (WindowText(window) == kMainCaption)
+            PrintDialog(window);
+        else
+            PrintMessage(ReadMessageBox(window));
+        run.Done(window);
+    }
+    return 0;
 }
 
 int Show(UpdateRun& run)
@@ -69,21 +100,38 @@ int Show(UpdateRun& run)
     return run.WaitForExit() ? 0 : 1;
 }
 
+int Sample(const std::wstring& dir)
+{
+    try {
+        CreateSampleFiles(dir, dir, kNormalSize);
+        RegisterInstallLocation(dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "player: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring command = argc >= 3 ? argv[2] : L"";
-    if (command != L"play" && command != L"show") {
-        std::fputs("usage: player.exe UPDATE_EXE play [--untick] | show\n", stderr);
+    _setmode(_fileno(stdout), _O_BINARY);  // plain "\n" line ends for the scripts that read it
+    const std::wstring command = argc >= 3 ? argv[1] : L"";
+    if (command == L"sample")
+        return Sample(argv[2]);
+    if (command != L"play" && command != L"watch" && command != L"show") {
+        std::fputs("usage: player.exe sample DIR | play EXE [--untick] | watch EXE | show EXE\n", stderr);
         return 2;
     }
-    UpdateRun run(argv[1]);
+    UpdateRun run(argv[2]);
     if (!run.Started()) {
-        Print(L"player: cannot start " + std::wstring(argv[1]));
+        Print(L"player: cannot start " + std::wstring(argv[2]));
         return 1;
     }
     if (command == L"show")
         return Show(run);
+    if (command == L"watch")
+        return Watch(run);
     return Play(run, argc >= 4 && std::wstring(argv[3]) == L"--untick");
 }

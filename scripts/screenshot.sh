@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Takes docs/dialog.png: the main dialog on a sample installation of the normal edition,
+# on a virtual display (Xvfb) in a throwaway Wine prefix.
+#   scripts/screenshot.sh [BUILD_DIR]    (default build/x64, configured and built if needed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build/x64}
+
+if [ "${1:-}" != "--inside" ]; then
+  [ -f "$build/CMakeCache.txt" ] || cmake --preset x64 -B "$build" >/dev/null
+  cmake --build "$build" -j "$(nproc)" --target Update quorvint_player_tool
+  # Always the virtual display: the picture must not depend on the desktop it runs on.
+  exec env -u DISPLAY LC_ALL=ja_JP.UTF-8 scripts/with-wine.sh --display bash "$0" --inside "$root/$build"
+fi
+
+build=$2
+winpath() { echo "Z:${1//\//\\}"; }
+player=$build/tests/e2e/player.exe
+update=$(winpath "$build/Update/Update.exe")
+
+"$WINE" "$player" sample 'C:\Games\Quorvint'
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+out=$(mktemp)
+"$WINE" "$player" show "$update" <"$fifo" >"$out" &
+shown=$!
+exec 3>"$fifo"
+for _ in $(seq 300); do grep -q '^ready' "$out" && break; sleep 0.1; done
+read -r _ left top right bottom < <(grep '^ready' "$out") || { echo "screenshot: the dialog did not come up" >&2; cat "$out" >&2; exit 1; }
+sleep 0.5  # let the dialog finish painting
+import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage docs/dialog.png
+echo >&3
+exec 3>&-
+wait "$shown"
+rm -f "$fifo" "$out"
+echo "screenshot: wrote docs/dialog.png ($((right - left))x$((bottom - top)))"
