@@ -72,6 +72,16 @@ void PressStart(UpdateRun& run, HWND dialog)
     PressButton(dialog, IDC_START);
 }
 
+void StartAndExpectOnly(UpdateRun& run, const std::wstring& text)
+{
+    std::vector<MessageSeen> before;
+    HWND dialog = MessagesUntilDialog(run, before);
+    EXPECT_TRUE(before.empty());
+    ASSERT_NE(dialog, nullptr);
+    PressStart(run, dialog);
+    ExpectOnlyMessage(run, text);
+}
+
 void ExpectEndsQuietly(UpdateRun& run)
 {
     HWND window = run.NextWindow();

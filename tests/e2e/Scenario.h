@@ -36,6 +36,10 @@ HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t*
 // Presses "アップデート開始"; the dialog is done with.
 void PressStart(UpdateRun& run, HWND dialog);
 
+// Expects the dialog with no message before it, presses start and expects exactly one
+// message with this text.
+void StartAndExpectOnly(UpdateRun& run, const std::wstring& text);
+
 // Expects the program to end with no further window.
 void ExpectEndsQuietly(UpdateRun& run);
 
