@@ -1,10 +1,21 @@
 #include "Update/AppMessage.h"
 
-#include "Update/UpdateApp.h"
+#include "Update/DialogBase.h"
 
 #include <windows.h>
 
 #include <vector>
+
+namespace {
+
+const CDialogBase* g_mainWindow = nullptr;
+
+} // namespace
+
+void SetMainWindow(const CDialogBase* dialog)
+{
+    g_mainWindow = dialog;
+}
 
 std::wstring AppTitle()
 {
@@ -29,8 +40,7 @@ std::wstring AppTitle()
 void ShowAppMessage(const std::wstring& text) noexcept
 {
     try {
-        const CDialogBase* mainWindow = theApp.m_pMainWnd;
-        HWND owner = mainWindow ? mainWindow->GetSafeHwnd() : nullptr;
+        HWND owner = g_mainWindow ? g_mainWindow->GetSafeHwnd() : nullptr;
         MessageBoxW(owner, text.c_str(), AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
     } catch (...) {
         // Out of memory for the caption: the message itself still has to reach the player.

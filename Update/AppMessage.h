@@ -2,6 +2,11 @@
 #pragma once
 #include <string>
 
+class CDialogBase;
+
+// The main dialog while it runs: owner of every message box. Null before and after.
+void SetMainWindow(const CDialogBase* dialog);
+
 // The program file's name without its extension ("Update" for Update.exe); it follows
 // a rename of the file.
 std::wstring AppTitle();

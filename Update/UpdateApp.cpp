@@ -1,5 +1,6 @@
 #include "Update/UpdateApp.h"
 
+#include "Update/AppMessage.h"
 #include "Update/UpdateDlg.h"
 
 #include <commctrl.h>
@@ -39,9 +40,9 @@ BOOL CUpdateApp::InitInstance()
     InitCommonControlsEx(&controls);
 
     CUpdateDlg dialog;
-    m_pMainWnd = &dialog;
+    SetMainWindow(&dialog);
     dialog.DoModal();  // every way of ending leads on alike
-    m_pMainWnd = nullptr;
+    SetMainWindow(nullptr);
     return FALSE;
 }
 

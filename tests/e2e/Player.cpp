@@ -43,6 +43,13 @@ BOOL CALLBACK FindActionable(HWND window, LPARAM param)
 
 } // namespace
 
+HWND FindActionableWindow(DWORD processId, const std::set<HWND>& done)
+{
+    Search search{processId, &done, nullptr};
+    EnumWindows(&FindActionable, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::wstring WindowsPathOf(const std::string& unixPath)
 {
     std::wstring path = L"Z:";
@@ -151,10 +158,8 @@ HWND UpdateRun::NextWindow()
     if (!process_)
         return nullptr;
     for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
-        Search search{processId_, &done_, nullptr};
-        EnumWindows(&FindActionable, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
+        if (HWND found = FindActionableWindow(processId_, done_))
+            return found;
         if (WaitForSingleObject(process_, kPollMs) != WAIT_TIMEOUT)
             return nullptr;
     }

@@ -18,6 +18,9 @@ std::wstring ItemText(HWND dialog, int id);
 bool IsTicked(HWND dialog, int id);
 HWND FocusOf(HWND window);  // the focused control of the window's thread
 
+// A visible, enabled dialog window (class #32770) of the process that is not in `done`.
+HWND FindActionableWindow(DWORD processId, const std::set<HWND>& done);
+
 // A message box as the player sees it.
 struct MessageSeen {
     std::wstring caption;
