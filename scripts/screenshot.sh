@@ -4,14 +4,13 @@
 #   scripts/screenshot.sh [BUILD_DIR]    (default build/x64, configured and built if needed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
-build=${1:-build/x64}
+build=$(realpath -m -- "${1:-build/x64}")
 
 if [ "${1:-}" != "--inside" ]; then
   [ -f "$build/CMakeCache.txt" ] || cmake --preset x64 -B "$build" >/dev/null
   cmake --build "$build" -j "$(nproc)" --target Update quorvint_player_tool
   # Always the virtual display: the picture must not depend on the desktop it runs on.
-  exec env -u DISPLAY LC_ALL=ja_JP.UTF-8 scripts/with-wine.sh --display bash "$0" --inside "$root/$build"
+  exec env -u DISPLAY LC_ALL=ja_JP.UTF-8 scripts/with-wine.sh --display bash "$0" --inside "$build"
 fi
 
 build=$2

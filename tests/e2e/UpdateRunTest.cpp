@@ -177,7 +177,10 @@ TEST_F(UpdateRunTest, AboutBoxOpensOverTheDialogAndClosesBackToIt)
     HWND dialog = ExpectDialog(run, game, texts::kEditionBonus);
     ASSERT_NE(dialog, nullptr);
     run.Done(dialog);  // while the about box opens
-    for (WPARAM command : {WPARAM{IDM_SHOW_ABOUT}, WPARAM{IDM_SHOW_ABOUT | 0xF}}) {
+    // Each time a new about box, closed with its OK button, Enter or Esc.
+    const std::pair<WPARAM, WORD> rounds[] = {{IDM_SHOW_ABOUT, 0}, {IDM_SHOW_ABOUT | 0xF, VK_RETURN},
+                                              {IDM_SHOW_ABOUT | 0x8, VK_ESCAPE}};
+    for (const auto& [command, key] : rounds) {
         SCOPED_TRACE(command);
         PostMessageW(dialog, WM_SYSCOMMAND, command, 0);
         HWND about = run.NextWindow();
@@ -193,7 +196,10 @@ TEST_F(UpdateRunTest, AboutBoxOpensOverTheDialogAndClosesBackToIt)
         EXPECT_LE(std::abs((a.top + a.bottom) - (d.top + d.bottom)), 4) << "not centred over the dialog";
 
         run.Done(about);
-        PressButton(about, IDOK);
+        if (key)
+            PressKey(about, key);
+        else
+            PressButton(about, IDOK);
         EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(dialog) && !IsWindow(about); }))
             << "the dialog should be usable again";
     }
