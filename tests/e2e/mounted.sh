@@ -25,21 +25,22 @@ fill() {
   head -c 100 /dev/zero >"$1/save00.dat"
 }
 
+skip() {
+  echo "mounted.sh: mounting is not permitted here ($1); skipping the mount-based cases"
+  exit 77
+}
+
 readonly_dir=$base/readonly/Quorvint
 mkdir -p "$readonly_dir" "$base/readonly-src"
 fill "$base/readonly-src"
-if mount --bind "$base/readonly-src" "$readonly_dir" 2>/dev/null; then
-  mounts=("$readonly_dir" "${mounts[@]}")
-  mount -o remount,bind,ro "$readonly_dir"
-else
-  echo "mounted.sh: mounting is not permitted here; skipping the mount-based cases"
-  exit 77
-fi
+mount --bind "$base/readonly-src" "$readonly_dir" 2>/dev/null || skip "bind mount"
+mounts=("$readonly_dir" "${mounts[@]}")
+mount -o remount,bind,ro "$readonly_dir" 2>/dev/null || skip "read-only remount"
 
 small_dir=$base/small
 mkdir -p "$small_dir"
 # Room for the installation, not for the staged copies of the new archives.
-mount -t tmpfs -o size=2600k tmpfs "$small_dir"
+mount -t tmpfs -o size=2600k tmpfs "$small_dir" 2>/dev/null || skip "tmpfs"
 mounts=("$small_dir" "${mounts[@]}")
 mkdir -p "$small_dir/Quorvint"
 fill "$small_dir/Quorvint"
