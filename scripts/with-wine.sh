@@ -18,11 +18,16 @@ export WINEPREFIX
 
 xvfb_pid=""
 cleanup() {
+  local rc=$?
+  set +e
   "$WINESERVER" -k >/dev/null 2>&1 || true
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" >/dev/null 2>&1 || true
   # Tests may leave read-only or tmpfs mounts below the prefix.
-  grep -o " $WINEPREFIX[^ ]*" /proc/mounts 2>/dev/null | sort -r | while read -r m; do umount -l "$m" 2>/dev/null || true; done
+  { grep -o " $WINEPREFIX[^ ]*" /proc/mounts 2>/dev/null || true; } | sort -r | while read -r m; do
+    umount -l "$m" 2>/dev/null || true
+  done
   rm -rf "$WINEPREFIX"
+  exit $rc
 }
 trap cleanup EXIT
 
