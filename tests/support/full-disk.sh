@@ -4,14 +4,8 @@
 # Exit 77 (skipped) outside scripts/with-wine.sh or where tmpfs cannot be mounted.
 set -eu
 exe=$1
-[ -n "${WINEPREFIX:-}" ] && [ -n "${WINE:-}" ] || { echo "no Wine prefix: run under scripts/with-wine.sh"; exit 77; }
-dir=$(mktemp -d "$WINEPREFIX/full-disk.XXXXXX")
-if ! mount -t tmpfs -o size=1m tmpfs "$dir" 2>/dev/null; then
-  rmdir "$dir"
-  echo "cannot mount a tmpfs here"
-  exit 77
-fi
-trap 'umount "$dir"; rmdir "$dir"' EXIT
-# Wine's drive Z: is the Unix root.
-export QUORVINT_FULL_DISK="Z:${dir//\//\\}"
+. "$(dirname "$0")/../mounts.sh"
+mount_small_disk "$mount_base/disk" 1m || { echo "cannot mount a tmpfs here"; exit 77; }
+QUORVINT_FULL_DISK=$(windows_path "$mount_base/disk")
+export QUORVINT_FULL_DISK
 "$WINE" "$exe" --gtest_filter=FileStreamTest.CloseReportsAFullDisk

@@ -1,0 +1,52 @@
+# Mounts for the tests that need a read-only folder or a small disk under Wine (Wine
+# runs as root here, so only a read-only mount stops its writes, and only a small file
+# system fills up). Sourced by the test wrappers, inside scripts/with-wine.sh.
+# Everything mounted or linked here is undone when the sourcing script exits.
+
+[ -n "${WINEPREFIX:-}" ] && [ -n "${WINE:-}" ] || {
+  echo "no Wine prefix: run under scripts/with-wine.sh"
+  exit 77
+}
+
+mount_base=$(mktemp -d "$WINEPREFIX/drive_c/qv-mounts.XXXXXX")
+mounted=()
+linked=()
+undo_mounts() {
+  local m
+  for m in "${linked[@]}"; do rm -f "$m"; done
+  for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
+  rm -rf "$mount_base"
+}
+trap undo_mounts EXIT
+
+# mount_read_only SOURCE DIR: DIR shows SOURCE, read-only. Fails where mounting is refused.
+mount_read_only() {
+  mkdir -p "$2"
+  mount --bind "$1" "$2" 2>/dev/null || return 1
+  mounted=("$2" "${mounted[@]}")
+  mount -o remount,bind,ro "$2" 2>/dev/null
+}
+
+# mount_small_disk DIR SIZE: a tmpfs of SIZE (such as 3m) at DIR.
+mount_small_disk() {
+  mkdir -p "$1"
+  mount -t tmpfs -o "size=$2" tmpfs "$1" 2>/dev/null || return 1
+  mounted=("$1" "${mounted[@]}")
+}
+
+# link_drive DIR: makes DIR a Wine drive of its own and prints its letter ("Q:").
+link_drive() {
+  local letter
+  for letter in q r s t u v w x y; do
+    if [ ! -e "$WINEPREFIX/dosdevices/$letter:" ]; then
+      ln -s "$1" "$WINEPREFIX/dosdevices/$letter:"
+      linked+=("$WINEPREFIX/dosdevices/$letter:")
+      echo "${letter^^}:"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# windows_path PATH: the Windows name of a Unix path (Wine's drive Z: is the root).
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
