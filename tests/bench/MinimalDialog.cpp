@@ -1,7 +1,9 @@
-// The reference for the start-up benchmark: a dialog program with nothing else in it,
-// built with the same toolchain, runtime and manifest as Update.exe.
+// The reference for the start-up benchmark: the program's own dialog with nothing else,
+// built with the same toolchain, runtime and resources as Update.exe.
 #include <windows.h>
 #include <commctrl.h>
+
+#include "resource.h"
 
 namespace {
 
@@ -20,6 +22,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    DialogBoxParamW(instance, MAKEINTRESOURCEW(100), nullptr, MinimalProc, 0);
+    DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MinimalProc, 0);
     return 0;
 }
