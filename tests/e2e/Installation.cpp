@@ -6,8 +6,6 @@
 
 namespace {
 
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
-
 void Check(bool ok, const char* what)
 {
     if (!ok)
@@ -42,19 +40,6 @@ void WriteFileOfSize(const std::wstring& path, unsigned size)
     CloseHandle(file);
 }
 
-long long SizeOf(const std::wstring& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
-        return -1;
-    return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-}
-
-bool Exists(const std::wstring& path)
-{
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 void MakeFolders(const std::wstring& path)
 {
     for (std::size_t at = path.find(L'\\', 3); ; at = path.find(L'\\', at + 1)) {
@@ -62,47 +47,7 @@ void MakeFolders(const std::wstring& path)
         if (at == std::wstring::npos)
             break;
     }
-    Check(Exists(path), "CreateDirectoryW");
-}
-
-void RemoveTree(const std::wstring& path)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(Join(path, L"*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring child = Join(path, name);
-            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(child);
-            else
-                DeleteFileW(child.c_str());
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path.c_str());
-}
-
-void RegisterInstallLocation(const std::wstring& location)
-{
-    HKEY key = nullptr;
-    LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
-                                  nullptr, &key, nullptr);
-    if (status != ERROR_SUCCESS)
-        throw std::runtime_error("RegCreateKeyExW failed, status " + std::to_string(status));
-    status = RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
-                            static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS)
-        throw std::runtime_error("RegSetValueExW failed, status " + std::to_string(status));
-}
-
-void RemoveInstallLocation()
-{
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, 0);
+    Check(FileExists(path), "CreateDirectoryW");
 }
 
 std::wstring FreshTempFolder()

@@ -1,5 +1,8 @@
 // A game installation for Update.exe to find: its registry entry, archives and saves.
 #pragma once
+#include "tests/common/TestFiles.h"
+#include "tests/common/UninstallRegistry.h"
+
 #include <string>
 #include <vector>
 
@@ -14,14 +17,7 @@ extern const std::vector<std::wstring> kOtherFiles;
 
 std::wstring Join(const std::wstring& folder, const std::wstring& name);
 void WriteFileOfSize(const std::wstring& path, unsigned size);
-long long SizeOf(const std::wstring& path);  // -1 when the file is missing
-bool Exists(const std::wstring& path);
 void MakeFolders(const std::wstring& path);
-void RemoveTree(const std::wstring& path);
-
-// The uninstall entry in the registry's 32-bit view, where the 32-bit program reads it.
-void RegisterInstallLocation(const std::wstring& location);
-void RemoveInstallLocation();
 
 // The files of a sample installation: "Arc00.dat" (1000 bytes), "Arc01.dat" (6000 bytes)
 // and "Arc04.dat" of arc04Size bytes in dir, the saves and other files in saveDir.
@@ -39,7 +35,7 @@ public:
 
     const std::wstring& Dir() const { return dir_; }
     const std::wstring& SaveDir() const { return saveDir_; }
-    long long ArchiveSize(const wchar_t* name) const { return SizeOf(Join(dir_, name)); }
+    long long ArchiveSize(const wchar_t* name) const { return FileSize(Join(dir_, name)); }
 
 private:
     std::wstring dir_;

@@ -100,7 +100,7 @@ void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size)
 void ExpectSaves(const SampleInstallation& game, bool present)
 {
     for (const std::wstring& name : kSaveFiles)
-        EXPECT_EQ(Exists(Join(game.SaveDir(), name)), present) << testing::PrintToString(name);
+        EXPECT_EQ(FileExists(Join(game.SaveDir(), name)), present) << testing::PrintToString(name);
     for (const std::wstring& name : kOtherFiles)
-        EXPECT_TRUE(Exists(Join(game.SaveDir(), name))) << testing::PrintToString(name);
+        EXPECT_TRUE(FileExists(Join(game.SaveDir(), name))) << testing::PrintToString(name);
 }

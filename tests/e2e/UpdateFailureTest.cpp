@@ -109,7 +109,7 @@ TEST_F(UpdateFailureTest, MountedReadOnlyFolderAsksForAdministratorRights)
     // The edition is shown before the access message.
     EXPECT_EQ(ItemText(GetWindow(box, GW_OWNER), IDC_EDITION), texts::kEditionNormal);
     ExpectOnlyMessage(run, texts::kNoAccess);
-    EXPECT_EQ(SizeOf(Join(dir, L"Arc04.dat")), kNormalSize);
+    EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
 }
 
 TEST_F(UpdateFailureTest, MountedFullDiskIsReportedAndNothingChanges)
@@ -120,8 +120,8 @@ TEST_F(UpdateFailureTest, MountedFullDiskIsReportedAndNothingChanges)
     RegisterInstallLocation(dir);
     UpdateRun run(UpdateExe());
     StartAndExpectOnly(run, PatchFailureMessage({PatchFailed, FailureDiskFull, nullptr, false}));
-    EXPECT_EQ(SizeOf(Join(dir, L"Arc04.dat")), kNormalSize);
-    EXPECT_TRUE(Exists(Join(dir, L"save00.dat")));
+    EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
+    EXPECT_TRUE(FileExists(Join(dir, L"save00.dat")));
 }
 
 } // namespace

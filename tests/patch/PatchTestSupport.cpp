@@ -6,17 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
-
-REGSAM ViewFlag(UninstallEntry::View view)
-{
-    return view == UninstallEntry::View32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
-}
-
-} // namespace
-
 UninstallEntry::UninstallEntry(View view, unsigned long type, const void* data, unsigned long size)
 {
     Remove();
@@ -26,8 +15,7 @@ UninstallEntry::UninstallEntry(View view, unsigned long type, const void* data, 
 UninstallEntry::UninstallEntry(const std::wstring& installLocation)
 {
     Remove();
-    Write(View32, REG_SZ, installLocation.c_str(),
-          static_cast<unsigned long>((installLocation.size() + 1) * sizeof(wchar_t)));
+    RegisterInstallLocation(installLocation);
 }
 
 UninstallEntry::~UninstallEntry()
@@ -37,19 +25,12 @@ UninstallEntry::~UninstallEntry()
 
 void UninstallEntry::Write(View view, unsigned long type, const void* data, unsigned long size)
 {
-    HKEY key = nullptr;
-    LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE | ViewFlag(view),
-                                  nullptr, &key, nullptr);
-    ASSERT_EQ(status, ERROR_SUCCESS);
-    status = RegSetValueExW(key, L"InstallLocation", 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-    ASSERT_EQ(status, ERROR_SUCCESS);
+    WriteInstallLocationValue(view == View32 ? RegistryView::Bits32 : RegistryView::Bits64, type, data, size);
 }
 
 void UninstallEntry::Remove()
 {
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_32KEY, 0);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, KEY_WOW64_64KEY, 0);
+    RemoveInstallLocation();
 }
 
 Bytes PatternBytes(std::size_t size, unsigned seed)

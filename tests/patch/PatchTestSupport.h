@@ -1,6 +1,7 @@
 #pragma once
 #include "patch/InstallInfo.h"
-#include "tests/support/TestFiles.h"
+#include "tests/common/TestFiles.h"
+#include "tests/common/UninstallRegistry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "support/VFileStream.h"
 
 #include "support/Text.h"
-#include "tests/support/TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <windows.h>
 

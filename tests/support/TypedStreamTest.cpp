@@ -1,6 +1,6 @@
 #include "support/VFileStream.h"
 
-#include "tests/support/TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,17 @@
-#include "tests/support/TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 #include <windows.h>
 
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
+
+[[noreturn]] void Fail(const char* what)
+{
+    throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
+}
+
+} // namespace
 
 void RemoveTree(const std::wstring& folder)
 {
@@ -28,23 +35,19 @@ void RemoveTree(const std::wstring& folder)
     RemoveDirectoryW(folder.c_str());
 }
 
-} // namespace
-
 TempFolder::TempFolder()
 {
     wchar_t base[MAX_PATH + 1];
-    DWORD length = GetTempPathW(MAX_PATH + 1, base);
-    EXPECT_GT(length, 0u);
+    if (GetTempPathW(MAX_PATH + 1, base) == 0)
+        Fail("GetTempPathW");
     static unsigned counter = 0;
     for (;;) {
         path_ = std::wstring(base) + L"vlib3-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                 std::to_wstring(++counter);
         if (CreateDirectoryW(path_.c_str(), nullptr))
             break;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            ADD_FAILURE() << "cannot create a temporary folder";
-            break;
-        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            Fail("CreateDirectoryW");
     }
 }
 
@@ -56,7 +59,8 @@ TempFolder::~TempFolder()
 std::wstring TempFolder::Folder(const std::wstring& name) const
 {
     std::wstring path = File(name);
-    EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+    if (!CreateDirectoryW(path.c_str(), nullptr))
+        Fail("CreateDirectoryW");
     return path;
 }
 
@@ -64,10 +68,8 @@ Bytes ReadFileBytes(const std::wstring& path)
 {
     Bytes bytes;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        ADD_FAILURE() << "cannot read the file back";
-        return bytes;
-    }
+    if (file == INVALID_HANDLE_VALUE)
+        Fail("CreateFileW (reading back)");
     std::uint8_t chunk[65536];
     DWORD got = 0;
     while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0)
@@ -79,11 +81,13 @@ Bytes ReadFileBytes(const std::wstring& path)
 void WriteFileBytes(const std::wstring& path, const Bytes& bytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    if (file == INVALID_HANDLE_VALUE)
+        Fail("CreateFileW");
     DWORD written = 0;
     BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
-    ASSERT_TRUE(ok && written == bytes.size());
+    if (!ok || written != bytes.size())
+        Fail("WriteFile");
 }
 
 bool FileExists(const std::wstring& path)

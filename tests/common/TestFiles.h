@@ -23,11 +23,13 @@ private:
     std::wstring path_;
 };
 
-// Straight Win32 access, independent of the streams under test.
+// Straight Win32 access, independent of the code under test. Failures raise
+// std::runtime_error, which the test that called them reports.
 Bytes ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const Bytes& bytes);
 bool FileExists(const std::wstring& path);
 std::int64_t FileSize(const std::wstring& path);  // -1 when missing
+void RemoveTree(const std::wstring& folder);       // the folder and all it holds
 
 // The message of the runtime error that `action` raises, or "(none)".
 template <typename Action>
