@@ -21,16 +21,23 @@ namespace {
 
 constexpr int kRuns = 11;
 
-// All 200 numbered saves beside the archives, as a long-played installation has them.
-void AddAllSaves(const std::wstring& saveDir)
+// The 200 numbered save files of a folder: save00.dat, Qsave00.dat, ... Qsave99.dat.
+template <typename Action>
+void ForEachSave(const std::wstring& saveDir, Action action)
 {
     for (int n = 0; n < 100; ++n) {
         wchar_t name[16];
         for (const wchar_t* pattern : {L"save%02d.dat", L"Qsave%02d.dat"}) {
             std::swprintf(name, 16, pattern, n);
-            WriteFileOfSize(Join(saveDir, name), 2048);
+            action(Join(saveDir, name));
         }
     }
+}
+
+// All 200 saves beside the archives, as a long-played installation has them.
+void AddAllSaves(const std::wstring& saveDir)
+{
+    ForEachSave(saveDir, [](const std::wstring& path) { WriteFileOfSize(path, 2048); });
 }
 
 InstallInfo InfoFor(const std::wstring& dir)
@@ -67,14 +74,8 @@ bool PlainWrite(const std::wstring& dir)
 // The same work as ApplyPatch without its safety: the plain write, then the saves deleted.
 bool PlainWriteAndRemoveSaves(const std::wstring& dir)
 {
-    bool ok = PlainWrite(dir);
-    for (int n = 0; n < 100; ++n) {
-        wchar_t name[16];
-        for (const wchar_t* pattern : {L"save%02d.dat", L"Qsave%02d.dat"}) {
-            std::swprintf(name, 16, pattern, n);
-            DeleteFileW(Join(dir, name).c_str());
-        }
-    }
+    const bool ok = PlainWrite(dir);
+    ForEachSave(dir, [](const std::wstring& path) { DeleteFileW(path.c_str()); });
     return ok;
 }
 
