@@ -71,6 +71,13 @@ FileStatus MoveReplacing(const wchar_t* source, const wchar_t* target)
     return LastFileStatus();
 }
 
+FileStatus CopyReplacing(const wchar_t* source, const wchar_t* target)
+{
+    if (CopyFileExW(source, target, nullptr, nullptr, nullptr, COPY_FILE_NO_BUFFERING))
+        return FileStatus::Ok;
+    return LastFileStatus();
+}
+
 bool CreateTempFileIn(const wchar_t* folder, const wchar_t* prefix, std::wstring* created)
 {
     wchar_t buffer[MAX_PATH] = {};

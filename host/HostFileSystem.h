@@ -32,6 +32,9 @@ bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes);
 // On failure the target is as it was.
 FileStatus MoveReplacing(const wchar_t* source, const wchar_t* target);
 
+// Copies source over target (created or replaced), written through to the disk.
+FileStatus CopyReplacing(const wchar_t* source, const wchar_t* target);
+
 // GetTempFileNameW with unique number 0; the path it reports goes to *created.
 bool CreateTempFileIn(const wchar_t* folder, const wchar_t* prefix, std::wstring* created);
 

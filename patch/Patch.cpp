@@ -14,10 +14,7 @@ constexpr int kArchives = 3;
 
 // The paths of one patch run, built before anything is written: the only step that
 // can raise comes first.
-struct PatchPaths {
-    VPath targets[kArchives];
-    VPath staged[kArchives];
-};
+using PatchPaths = ArchivePaths[kArchives];
 
 PatchResult Failed(PatchFailure failure, const wchar_t* fileName, bool changed)
 {
@@ -29,10 +26,10 @@ PatchResult Failed(PatchFailure failure, const wchar_t* fileName, bool changed)
     return result;
 }
 
-void RemoveStagedFiles(const PatchPaths& paths, int from)
+void RemoveStagedFiles(const PatchPaths& paths)
 {
-    for (int i = from; i < kArchives; ++i)
-        host::DeleteFileQuietly(paths.staged[i].Text());
+    for (const ArchivePaths& archive : paths)
+        host::DeleteFileQuietly(archive.staged.Text());
 }
 
 // Everything that can be known before writing: payloads whole, archives free, room on the disk.
@@ -47,7 +44,7 @@ PatchResult CheckBeforeWriting(const InstallInfo& info, const PayloadSet& set, c
         bytesNeeded += payload.size;
     }
     for (int i = 0; i < kArchives; ++i) {
-        PatchFailure failure = CheckTargetReplaceable(paths.targets[i]);
+        PatchFailure failure = CheckTargetReplaceable(paths[i].target);
         if (failure != FailureNone)
             return Failed(failure, set.entries[i].fileName, false);
     }
@@ -69,11 +66,12 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, PayloadLo
     }
     PatchPaths paths;
     bool staging = false;
-    int replaced = 0;
+    bool replaced = false;
     try {
         for (int i = 0; i < kArchives; ++i) {
-            paths.targets[i] = ArchivePath(info.installDir, set->entries[i].fileName);
-            paths.staged[i] = StagedPath(info.installDir, set->entries[i].fileName);
+            paths[i].target = ArchivePath(info.installDir, set->entries[i].fileName);
+            paths[i].staged = StagedPath(info.installDir, set->entries[i].fileName);
+            paths[i].backup = BackupPath(info.installDir, set->entries[i].fileName);
         }
         PatchResult checked = CheckBeforeWriting(info, *set, paths, lookup);
         if (checked.outcome != PatchApplied)
@@ -84,25 +82,28 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, PayloadLo
         for (const PayloadEntry& entry : set->entries) {
             PatchFailure failure = InstallPayload(info.installDir, entry.fileName, entry.payloadId, lookup);
             if (failure != FailureNone) {
-                RemoveStagedFiles(paths, 0);
+                RemoveStagedFiles(paths);
                 return Failed(failure, entry.fileName, false);
             }
         }
-        for (; replaced < kArchives; ++replaced) {
-            PatchFailure failure = ReplaceArchive(paths.staged[replaced], paths.targets[replaced]);
-            if (failure != FailureNone) {
-                RemoveStagedFiles(paths, replaced);
-                return Failed(failure, set->entries[replaced].fileName, replaced > 0);
-            }
-        }
+        int failedAt = -1;
+        bool changed = false;
+        PatchFailure failure = ReplaceArchives(paths, kArchives, &failedAt, &changed);
+        if (failure != FailureNone)
+            return Failed(failure, set->entries[failedAt].fileName, changed);
+        replaced = true;
         // The saves go only once the new archives are all in place.
         if (removeSaves)
             DeleteSaveData(info);
         return PatchResult();
     } catch (const std::exception&) {
+        // Once the archives are in place the patch is applied; what save removal came
+        // to is never examined.
+        if (replaced)
+            return PatchResult();
         if (staging)
-            RemoveStagedFiles(paths, replaced);
-        return Failed(FailureOther, nullptr, replaced > 0);
+            RemoveStagedFiles(paths);
+        return Failed(FailureOther, nullptr, false);
     }
 }
 

@@ -21,7 +21,7 @@ struct PatchResult {
     PatchOutcome outcome = PatchApplied;
     PatchFailure failure = FailureNone;
     const wchar_t* fileName = nullptr;  // the archive concerned ("Arc04.dat"), null when none
-    bool changed = false;               // whether any archive had already been replaced
+    bool changed = false;               // an archive already replaced could not be put back
 };
 
 // Replaces the edition's three archives without ever leaving one half-written, then

@@ -32,12 +32,27 @@ VPath ArchivePath(const VPath& installDir, const wchar_t* fileName)
     return path;
 }
 
-VPath StagedPath(const VPath& installDir, const wchar_t* fileName)
+namespace {
+
+// The archive's name with another extension: never longer than the archive's path.
+VPath SiblingPath(const VPath& installDir, const wchar_t* fileName, const wchar_t* extension)
 {
     std::wstring name(fileName);
     name.erase(std::min(name.rfind(L'.'), name.size()));
-    name += L".new";
+    name += extension;
     return ArchivePath(installDir, name.c_str());
+}
+
+} // namespace
+
+VPath StagedPath(const VPath& installDir, const wchar_t* fileName)
+{
+    return SiblingPath(installDir, fileName, L".new");
+}
+
+VPath BackupPath(const VPath& installDir, const wchar_t* fileName)
+{
+    return SiblingPath(installDir, fileName, L".old");
 }
 
 PatchFailure WriteBlockToFile(const VPath& path, std::uint32_t size, const void* data)

@@ -18,6 +18,8 @@ PatchFailure CheckDiskSpace(const VLib3::VPath& installDir, std::uint64_t bytesN
 // ".new", so the staged path is never longer than the archive's.
 VLib3::VPath ArchivePath(const VLib3::VPath& installDir, const wchar_t* fileName);
 VLib3::VPath StagedPath(const VLib3::VPath& installDir, const wchar_t* fileName);
+// Where an archive's old bytes are kept while the later archives are replaced (".old").
+VLib3::VPath BackupPath(const VLib3::VPath& installDir, const wchar_t* fileName);
 
 // Writes payload id in full to the staged file beside fileName and reads it back. The
 // archive itself is not touched; on failure no staged file is left.
@@ -33,6 +35,21 @@ PatchFailure VerifyStagedFile(const VLib3::VPath& path, std::uint32_t size, cons
 // Puts the staged file in place of the archive in one step, waiting briefly while
 // another program holds the archive.
 PatchFailure ReplaceArchive(const VLib3::VPath& staged, const VLib3::VPath& target);
+
+// One archive of a patch run: where it is, where its payload is staged, where its old
+// bytes are kept.
+struct ArchivePaths {
+    VLib3::VPath target;
+    VLib3::VPath staged;
+    VLib3::VPath backup;
+};
+
+// Puts every staged file in place of its archive, in order. When one cannot be
+// replaced, the archives replaced before it get their old bytes back, so that the game
+// never runs on a mix of old and new archives. *failedAt names the archive that
+// failed; *changed tells whether an archive could not be put back. Staged files and
+// backups are gone afterwards.
+PatchFailure ReplaceArchives(const ArchivePaths* archives, int count, int* failedAt, bool* changed);
 
 // Removes save00.dat, Qsave00.dat, ... save99.dat, Qsave99.dat from info.saveDir.
 // Results are not examined; a name whose path would pass 259 characters is skipped.

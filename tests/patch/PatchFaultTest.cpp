@@ -50,6 +50,52 @@ TEST_F(PatchFaultTest, ArchiveReleasedWithinTheRetriesIsReplaced)
     EXPECT_TRUE(ReadFileBytes(game.File(L"Arc01.dat")) == PayloadBytes(134));
 }
 
+// The three archives staged as ApplyPatch stages them, ready to be replaced.
+void StageAll(const InstallInfo& info, ArchivePaths (&archives)[3])
+{
+    const PayloadSet* set = FindPayloadSet(info.edition);
+    for (int i = 0; i < 3; ++i) {
+        const PayloadEntry& entry = set->entries[i];
+        archives[i] = {ArchivePath(info.installDir, entry.fileName), StagedPath(info.installDir, entry.fileName),
+                       BackupPath(info.installDir, entry.fileName)};
+        ASSERT_EQ(InstallPayload(info.installDir, entry.fileName, entry.payloadId), FailureNone);
+    }
+}
+
+// A replace that fails after earlier archives went in (the game started in between)
+// puts those archives back: the game never runs on a mix of old and new archives.
+TEST_F(PatchFaultTest, ReplaceFailingLatePutsTheEarlierArchivesBack)
+{
+    for (int failing = 0; failing < 3; ++failing) {
+        SCOPED_TRACE(failing);
+        ArchivePaths archives[3];
+        StageAll(game.Info(), archives);
+        // A staged file that has vanished cannot replace its archive, on any system.
+        ASSERT_TRUE(DeleteFileW(archives[failing].staged.Text()));
+        int failedAt = -1;
+        bool changed = true;
+        EXPECT_EQ(ReplaceArchives(archives, 3, &failedAt, &changed), FailureOther);
+        EXPECT_EQ(failedAt, failing);
+        EXPECT_FALSE(changed);
+        game.ExpectNothingLost();
+    }
+}
+
+TEST_F(PatchFaultTest, ReplaceFailingLateRemovesAnArchiveThatWasNotThere)
+{
+    ASSERT_TRUE(DeleteFileW(game.File(L"Arc00.dat").c_str()));
+    ArchivePaths archives[3];
+    StageAll(game.Info(), archives);
+    ASSERT_TRUE(DeleteFileW(archives[2].staged.Text()));
+    int failedAt = -1;
+    bool changed = true;
+    EXPECT_EQ(ReplaceArchives(archives, 3, &failedAt, &changed), FailureOther);
+    EXPECT_FALSE(changed);
+    EXPECT_FALSE(FileExists(game.File(L"Arc00.dat")));
+    for (const wchar_t* name : {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"})
+        ExpectNoLeftovers(game.File(name));
+}
+
 TEST_F(PatchFaultTest, ReadOnlyArchive)
 {
     for (const wchar_t* name : {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"}) {
@@ -91,8 +137,8 @@ TEST_F(PatchFaultTest, PayloadNotInTheCatalogueWritesNothing)
     game.ExpectNothingLost();
 }
 
-// The game starts between the checks and the replace of "Arc04.dat": the two archives
-// already replaced stay replaced, and the saves stay because the patch did not finish.
+// The game starts between the checks and the replace of "Arc04.dat", after the other
+// two archives went in.
 std::wstring heldLater;
 std::unique_ptr<FileHolder> lateGame;
 int arc04Lookups = 0;
@@ -105,20 +151,15 @@ Payload StartingTheGameWhileStaging(std::uint16_t id)
 
 TEST_F(PatchFaultTest, ArchiveTakenAfterTheChecks)
 {
-    Bytes oldArc04 = ReadFileBytes(game.File(L"Arc04.dat"));
     heldLater = game.File(L"Arc04.dat");
     arc04Lookups = 0;
     PatchResult result = ApplyPatchUsing(game.Info(), true, StartingTheGameWhileStaging);
     ASSERT_TRUE(lateGame && lateGame->Holding());
     lateGame.reset();
-    ExpectFailure(result, FailureInUse, L"Arc04.dat", true);
-    EXPECT_TRUE(ReadFileBytes(game.File(L"Arc00.dat")) == PayloadBytes(133));
-    EXPECT_TRUE(ReadFileBytes(game.File(L"Arc01.dat")) == PayloadBytes(134));
-    EXPECT_TRUE(ReadFileBytes(game.File(L"Arc04.dat")) == oldArc04);
-    for (const wchar_t* staged : {L"Arc00.new", L"Arc01.new", L"Arc04.new"})
-        EXPECT_FALSE(FileExists(temp.File(staged))) << testing::PrintToString(staged);
-    for (const std::wstring& name : GameFiles::SaveNames())
-        EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
+    // "Arc00.dat" and "Arc01.dat" were replaced before "Arc04.dat" was refused: they
+    // are put back, and the player is told that nothing was changed.
+    ExpectFailure(result, FailureInUse, L"Arc04.dat", false);
+    game.ExpectNothingLost();
 }
 
 TEST(VerifyStagedFile, FindsAnyDifference)

@@ -24,8 +24,7 @@ void ExpectPatched(const GameFiles& game, const EditionCase& c)
 {
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(ReadFileBytes(game.File(kArchives[i])) == PayloadBytes(c.ids[i])) << c.ids[i];
-        std::wstring staged = game.File(kArchives[i]);
-        EXPECT_FALSE(FileExists(staged.replace(staged.size() - 3, 3, L"new")));
+        ExpectNoLeftovers(game.File(kArchives[i]));
     }
 }
 

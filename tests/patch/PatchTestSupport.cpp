@@ -114,8 +114,15 @@ void GameFiles::ExpectArchivesUnchanged() const
     for (const auto& archive : archives_) {
         std::wstring path = File(archive.first.c_str());
         EXPECT_TRUE(ReadFileBytes(path) == archive.second) << "changed: " << testing::PrintToString(path);
-        std::wstring staged = path.substr(0, path.size() - 4) + L".new";
-        EXPECT_FALSE(FileExists(staged)) << "left behind: " << testing::PrintToString(staged);
+        ExpectNoLeftovers(path);
+    }
+}
+
+void ExpectNoLeftovers(const std::wstring& archivePath)
+{
+    for (const wchar_t* extension : {L".new", L".old"}) {
+        std::wstring sibling = archivePath.substr(0, archivePath.size() - 4) + extension;
+        EXPECT_FALSE(FileExists(sibling)) << "left behind: " << testing::PrintToString(sibling);
     }
 }
 

@@ -46,7 +46,7 @@ public:
     static const std::vector<std::wstring>& SaveNames();
     static const std::vector<std::wstring>& OtherNames();
 
-    // Every archive holds its old bytes and no staged file is left.
+    // Every archive holds its old bytes, and no staged file or backup is left.
     void ExpectArchivesUnchanged() const;
     // The same, and every file WriteSaves wrote is still there.
     void ExpectNothingLost(const std::wstring& saveDir) const;
@@ -59,6 +59,9 @@ private:
     std::int32_t edition_;
     std::vector<std::pair<std::wstring, Bytes>> archives_;
 };
+
+// No staged ("ArcNN.new") or backup ("ArcNN.old") file beside the archive at path.
+void ExpectNoLeftovers(const std::wstring& archivePath);
 
 // The bytes of a payload as the program embeds them.
 Bytes PayloadBytes(std::uint16_t id);
