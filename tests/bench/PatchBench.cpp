@@ -105,8 +105,15 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     }
     u = NowSeconds();
     phases.readingBack += u - t;
-    for (const PayloadEntry& entry : set->entries)
-        ReplaceArchive(StagedPath(info.installDir, entry.fileName), ArchivePath(info.installDir, entry.fileName));
+    ArchivePaths archives[3];
+    for (int i = 0; i < 3; ++i) {
+        const wchar_t* name = set->entries[i].fileName;
+        archives[i] = {ArchivePath(info.installDir, name), StagedPath(info.installDir, name),
+                       BackupPath(info.installDir, name)};
+    }
+    int failedAt = -1;
+    bool changed = false;
+    ReplaceArchives(archives, 3, &failedAt, &changed);
     t = NowSeconds();
     phases.replacing += t - u;
     DeleteSaveData(info);
@@ -159,7 +166,7 @@ bool BenchPatch(const std::wstring& parent)
     } shares[] = {{"hashing", phases.hashing},
                   {"writing and flushing", phases.writing},
                   {"reading back", phases.readingBack},
-                  {"replacing", phases.replacing},
+                  {"replacing (with backups)", phases.replacing},
                   {"save removal (200 files)", phases.saveRemoval}};
     std::printf("   where ApplyPatch's time goes (%d runs):\n", kRuns);
     for (const auto& share : shares)
