@@ -12,23 +12,6 @@ namespace {
 
 constexpr int kRuns = 15;
 
-struct Search {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM context)
-{
-    auto* search = reinterpret_cast<Search*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Seconds until the program shows a window, or a negative value when it shows none.
 double TimeToWindow(const std::wstring& exe)
 {
@@ -40,11 +23,11 @@ double TimeToWindow(const std::wstring& exe)
     if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return -1;
-    Search search = {process.dwProcessId, nullptr};
+    HWND dialog = nullptr;
     double shown = -1;
     while (NowSeconds() - start < 30) {
-        EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
+        dialog = FindActionableWindow(process.dwProcessId, {});
+        if (dialog) {
             shown = NowSeconds() - start;
             break;
         }
@@ -52,8 +35,8 @@ double TimeToWindow(const std::wstring& exe)
             break;
         SwitchToThread();
     }
-    if (search.found)
-        PostMessageW(search.found, WM_COMMAND, IDCANCEL, 0);
+    if (dialog)
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
         TerminateProcess(process.hProcess, 1);
     CloseHandle(process.hThread);
@@ -64,20 +47,14 @@ double TimeToWindow(const std::wstring& exe)
 } // namespace
 
 // bench_startup UPDATE_EXE MINIMAL_EXE (Unix paths, as the build knows them)
-int wmain(int argc, wchar_t** argv)
+int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::printf("usage: bench_startup UPDATE_EXE MINIMAL_EXE\n");
         return 1;
     }
-    auto windowsPath = [](const wchar_t* unix) {
-        std::string narrow;
-        for (const wchar_t* c = unix; *c; ++c)
-            narrow += static_cast<char>(*c);
-        return WindowsPathOf(narrow);
-    };
-    const std::wstring update = windowsPath(argv[1]);
-    const std::wstring minimal = windowsPath(argv[2]);
+    const std::wstring update = WindowsPathOf(argv[1]);
+    const std::wstring minimal = WindowsPathOf(argv[2]);
     const std::wstring parent = FreshTempFolder();
     bool met = false;
     {
