@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. scripts/need-tools.sh
+need_tools check-reproducible tar cmp sha256sum strings i686-w64-mingw32-objdump
 work=$(mktemp -d /tmp/quorvint-reproducible.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -50,7 +52,9 @@ cmp -s "${copies[0]}/dist/SHA256SUMS" "${copies[1]}/dist/SHA256SUMS" || { echo "
 
 # Paths of the build machine, in 8-bit and in UTF-16 text.
 for exe in "$a" "$b"; do
-  leaks=$({ strings -a "$exe"; strings -a -el "$exe"; } | grep -F -e "$work" -e "$root" || true)
+  { strings -a "$exe" && strings -a -el "$exe"; } >"$work/strings" ||
+    { echo "check-reproducible: FAIL: strings could not read $exe"; exit 1; }
+  leaks=$(grep -F -e "$work" -e "$root" "$work/strings" || true)
   [ -z "$leaks" ] || { echo "check-reproducible: FAIL: $exe holds paths of the build machine:"; echo "$leaks"; status=1; }
 done
 exit $status

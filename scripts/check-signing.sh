@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. scripts/need-tools.sh
+need_tools check-signing openssl osslsigncode python3 cmp
 program=$(realpath -- "${1:-build/x64/Update/Update.exe}")
 wine=${2:-/usr/lib/wine/wine64}
 player=$(realpath -- "${PLAYER:-build/x64/tests/e2e/player.exe}")

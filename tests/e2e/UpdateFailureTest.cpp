@@ -65,7 +65,7 @@ TEST_F(UpdateFailureTest, MountedReadOnlyFolderAsksForAdministratorRights)
     HWND box = run.NextWindow();
     ASSERT_NE(box, nullptr);
     // The edition is shown before the access message.
-    EXPECT_EQ(ItemText(GetWindow(box, GW_OWNER), IDC_EDITION), texts::kEditionNormal);
+    EXPECT_EQ(AwaitItemText(GetWindow(box, GW_OWNER), IDC_EDITION, texts::kEditionNormal), texts::kEditionNormal);
     ExpectOnlyMessage(run, texts::kNoAccess);
     EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
 }
