@@ -4,7 +4,7 @@
 # (a tmpfs linked as a drive, so that the free space asked of Windows is the tmpfs's).
 # Their Windows paths go to the cases in QUORVINT_TEST_READONLY_DIR and
 # QUORVINT_TEST_SMALL_DIR. Where either mount is refused, it exits 77: skipped.
-#   tests/mounted.sh TESTS_EXE GTEST_FILTER      (inside scripts/with-wine.sh, as root)
+#   tests/mounted.sh TESTS_EXE GTEST_FILTER      (inside scripts/wine/with-wine.sh, as root)
 set -euo pipefail
 tests_exe=$1
 filter=$2

@@ -1,13 +1,13 @@
 # Mounts for the tests that need a read-only folder or a small disk under Wine (Wine
 # runs as root here, so only a read-only mount stops its writes, and only a small file
-# system fills up). Sourced by the test wrappers, inside scripts/with-wine.sh.
+# system fills up). Sourced by the test wrappers, inside scripts/wine/with-wine.sh.
 # Everything mounted or linked here is undone when the sourcing script exits. A test
 # that cannot have its mount exits 77, which CTest shows as skipped (SKIP_RETURN_CODE).
 
-. "$(dirname "${BASH_SOURCE[0]}")/../scripts/windows-path.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/wine/windows-path.sh"
 
 [ -n "${WINEPREFIX:-}" ] && [ -n "${WINE:-}" ] || {
-  echo "no Wine prefix: run under scripts/with-wine.sh"
+  echo "no Wine prefix: run under scripts/wine/with-wine.sh"
   exit 77
 }
 

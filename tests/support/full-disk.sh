@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the full-disk case of support_tests on a 1 MiB tmpfs inside the Wine prefix.
 #   full-disk.sh PATH/TO/support_tests.exe
-# Exit 77 (skipped) outside scripts/with-wine.sh or where tmpfs cannot be mounted.
+# Exit 77 (skipped) outside scripts/wine/with-wine.sh or where tmpfs cannot be mounted.
 set -eu
 exe=$1
 . "$(dirname "$0")/../mounts.sh"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command inside a throwaway Wine prefix and removes the prefix afterwards.
-#   scripts/with-wine.sh [--display] [--template DIR] COMMAND [ARGS...]
+#   scripts/wine/with-wine.sh [--display] [--template DIR] COMMAND [ARGS...]
 # WINEPREFIX, WINE and WINEDEBUG are exported for the command. With --display a
 # virtual X display (Xvfb) is started unless DISPLAY is already set. With --template
 # the fresh prefix is a copy of DIR, prepared there on first use: for a Wine whose

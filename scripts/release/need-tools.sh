@@ -7,6 +7,6 @@ need_tools() {
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "$check: FAIL: missing ${missing[*]}; bash scripts/install-deps.sh installs what the checks use" >&2
+  echo "$check: FAIL: missing ${missing[*]}; bash scripts/testing/install-deps.sh installs what the checks use" >&2
   exit 1
 }

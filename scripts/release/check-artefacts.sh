@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the shipped build is 32-bit and imports only DLLs that Windows never looks
 # for beside the program, where a planted DLL of the same name would run first.
-#   scripts/check-artefacts.sh BUILD_DIR
+#   scripts/release/check-artefacts.sh BUILD_DIR
 set -euo pipefail
 build=${1:-build/i686}
 . "$(dirname "$0")/need-tools.sh"
