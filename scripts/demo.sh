@@ -21,7 +21,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 
 build=$2
-player=$build/tests/e2e/player.exe
+player=$build/tools/player/player.exe
 . scripts/wine/windows-path.sh
 update=$(windows_path "$build/Update/Update.exe")
 game=$WINEPREFIX/drive_c/Games/Quorvint

@@ -7,7 +7,7 @@
 # PROGRAM: an Update.exe inside a build folder (default build/x64/Update/Update.exe); the
 # payloads it must write are read from that build's generated/payloads.rc.
 # WINE: the Wine that runs it (default /usr/lib/wine/wine64; a WoW64 Wine for the 32-bit
-# program). PLAYER (environment): the player tool, default build/x64/tests/e2e/player.exe.
+# program). PLAYER (environment): the player tool, default build/x64/tools/player/player.exe.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -15,7 +15,7 @@ root=$PWD
 need_tools check-signing openssl osslsigncode python3 cmp
 program=$(realpath -- "${1:-build/x64/Update/Update.exe}")
 wine=${2:-/usr/lib/wine/wine64}
-player=$(realpath -- "${PLAYER:-build/x64/tests/e2e/player.exe}")
+player=$(realpath -- "${PLAYER:-build/x64/tools/player/player.exe}")
 payloads_rc=$(dirname "$(dirname "$program")")/generated/payloads.rc
 for f in "$program" "$player" "$payloads_rc"; do
   [ -f "$f" ] || { echo "check-signing: $f is missing (build first)" >&2; exit 2; }

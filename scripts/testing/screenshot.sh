@@ -21,7 +21,7 @@ fi
 
 build=$2
 . scripts/wine/windows-path.sh
-player=$build/tests/e2e/player.exe
+player=$build/tools/player/player.exe
 update=$(windows_path "$build/Update/Update.exe")
 
 # Wine has no "MS UI Gothic", the dialogs' font, and its own choice is wider and cuts the

@@ -59,7 +59,7 @@ TEST_F(UpdateFailureTest, MountedReadOnlyFolderAsksForAdministratorRights)
 {
     const std::wstring dir = MountedFolder(kReadOnlyInstall);
     if (dir.empty())
-        GTEST_SKIP() << "needs tests/mounted.sh to mount a read-only folder";
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount a read-only folder";
     RegisterInstallLocation(dir);
     UpdateRun run(UpdateExe());
     HWND box = run.NextWindow();
@@ -74,7 +74,7 @@ TEST_F(UpdateFailureTest, MountedFullDiskIsReportedAndNothingChanges)
 {
     const std::wstring dir = MountedFolder(kSmallDiskInstall);
     if (dir.empty())
-        GTEST_SKIP() << "needs tests/mounted.sh to mount a small file system";
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount a small file system";
     RegisterInstallLocation(dir);
     UpdateRun run(UpdateExe());
     StartAndExpectOnly(run, PatchFailureMessage({PatchFailed, FailureDiskFull, nullptr, false}));
