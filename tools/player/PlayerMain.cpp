@@ -37,7 +37,10 @@ void PrintMessage(const MessageSeen& seen)
 
 void PrintDialog(HWND dialog)
 {
-    Print(L"dialog: " + WindowText(dialog));  // a placeholder build says so here
+    // The caption is never empty; a busy machine may answer the first read late.
+    std::wstring caption;
+    WaitFor([&] { return !(caption = WindowText(dialog)).empty(); });
+    Print(L"dialog: " + caption);  // a placeholder build says so here
     Print(L"dialog: インストール先 = " + ItemText(dialog, IDC_INSTALL_DIR));
     Print(L"dialog: セーブデータの場所 = " + ItemText(dialog, IDC_SAVE_DIR));
     Print(L"dialog: 特典パッチ適応 = " + ItemText(dialog, IDC_EDITION));
