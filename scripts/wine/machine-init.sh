@@ -1,7 +1,4 @@
 #!/bin/bash
-# The emulated machine's first process (scripts/wine/wow64-root.sh copies it into the
-# root): mounts what Wine and the tests need, runs the job that scripts/wine/wow64-run.sh
-# left in the work tree, keeps its exit status there and powers the machine off.
 export PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root TERM=dumb
 mount -t proc proc /proc; mount -t sysfs sys /sys; mount -t devtmpfs dev /dev 2>/dev/null
 mkdir -p /dev/pts /dev/shm; mount -t devpts devpts /dev/pts; mount -t tmpfs shm /dev/shm

@@ -9,7 +9,10 @@ packages=(wine wine64 libwine fonts-noto-cjk xvfb xauth locales cmake linux-imag
 recipe="3 sid ${packages[*]} ja_JP.UTF-8"
 image=$root.img
 wine_dir=/usr/lib/x86_64-linux-gnu/wine
-# The emulated machine's first process, a copy of machine-init.sh in the root.
+# The emulated machine's first process, a copy of machine-init.sh in the root: it mounts
+# what Wine and the tests need, runs the job that wow64-run.sh left in the work tree,
+# keeps its exit status there and powers the machine off. A changed copy remakes only
+# the machine's disk image, so the file carries no comment of its own.
 guest_init=/quorvint-guest-init
 
 say() { echo "wow64-root: $*" >&2; }
