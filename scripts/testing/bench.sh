@@ -49,7 +49,7 @@ printf '%-34s %10d bytes (file %d - payloads %d; target <= %d)  %s\n' \
   "4. 32-bit Update.exe less payloads" "$code" "$size" "$payload_bytes" "$target" "$verdict"
 echo "   sections of the 32-bit Update.exe (the .rsrc section holds the payloads):"
 i686-w64-mingw32-objdump -h "$exe" | while read -r idx name size _; do
-  [[ $idx =~ ^[0-9]+$ ]] && printf "     %-8s %8d bytes\n" "$name" "$((16#$size))"
+  if [[ $idx =~ ^[0-9]+$ ]]; then printf "     %-8s %8d bytes\n" "$name" "$((16#$size))"; fi
 done
 echo "   DLLs it imports: $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
 exit 0
