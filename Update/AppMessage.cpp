@@ -1,10 +1,9 @@
 #include "Update/AppMessage.h"
 
 #include "Update/DialogBase.h"
+#include "host/HostResources.h"
 
 #include <windows.h>
-
-#include <vector>
 
 namespace {
 
@@ -19,22 +18,12 @@ void SetMainWindow(const CDialogBase* dialog)
 
 std::wstring AppTitle()
 {
-    // Paths may be longer than MAX_PATH: grow the buffer until the name fits.
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return L"Update";
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-            const std::size_t dot = name.rfind(L'.');
-            return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
-        }
-        if (buffer.size() >= 32768)
-            return L"Update";
-        buffer.resize(buffer.size() * 2);
-    }
+    const std::wstring path = host::ProgramFilePath();
+    if (path.empty())
+        return L"Update";
+    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+    const std::size_t dot = name.rfind(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 void ShowAppMessage(const std::wstring& text) noexcept

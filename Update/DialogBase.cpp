@@ -1,6 +1,7 @@
 #include "Update/DialogBase.h"
 
 #include "Update/AppMessage.h"
+#include "host/HostResources.h"
 
 namespace {
 
@@ -99,11 +100,9 @@ INT_PTR CDialogBase::InitDialog()
 // A template placed at 0, 0 means "wherever suits": the dialog is then centred.
 bool CDialogBase::TemplateAtOrigin() const
 {
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(m_templateId), MAKEINTRESOURCEW(5));  // RT_DIALOG
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const auto* words = loaded ? static_cast<const WORD*>(LockResource(loaded)) : nullptr;
-    if (!words || SizeofResource(module, found) < 26)
+    const host::ResourceBytes resource = host::FindProgramResource(RT_DIALOG, static_cast<std::uint16_t>(m_templateId));
+    const auto* words = static_cast<const WORD*>(resource.data);
+    if (!words || resource.size < 26)
         return false;
     // DLGTEMPLATEEX: version 1, signature 0xFFFF, help id, extended style, style, count, x, y.
     // DLGTEMPLATE: style, extended style, count, x, y.

@@ -11,7 +11,7 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 if(NOT EXISTS ${QUORVINT_GTEST_SOURCE_DIR}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest's sources are not in ${QUORVINT_GTEST_SOURCE_DIR}: install Debian's googletest "
-    "(scripts/install-deps.sh), set QUORVINT_GTEST_SOURCE_DIR, or configure with -DQUORVINT_BUILD_TESTS=OFF.")
+    "(scripts/testing/install-deps.sh), set QUORVINT_GTEST_SOURCE_DIR, or configure with -DQUORVINT_BUILD_TESTS=OFF.")
 endif()
 add_subdirectory(${QUORVINT_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 

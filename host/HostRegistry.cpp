@@ -4,7 +4,45 @@
 
 namespace host {
 
-bool OpenMachineKey(const wchar_t* subkey, RegistryKey* key)
+RegistryKey::~RegistryKey()
+{
+    Close();
+}
+
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept : handle_(other.handle_)
+{
+    other.handle_ = nullptr;
+}
+
+RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+void RegistryKey::Close() noexcept
+{
+    if (handle_)
+        RegCloseKey(static_cast<HKEY>(handle_));
+    handle_ = nullptr;
+}
+
+long RegistryKey::QueryValue(const wchar_t* name, unsigned long* type, void* data, unsigned long* size) const
+{
+    DWORD valueType = 0;
+    DWORD valueSize = *size;
+    LONG status = RegQueryValueExW(static_cast<HKEY>(handle_), name, nullptr, &valueType,
+                                   static_cast<BYTE*>(data), &valueSize);
+    *type = valueType;
+    *size = valueSize;
+    return status;
+}
+
+RegistryKey OpenMachineKey(const wchar_t* subkey)
 {
     HKEY handle = nullptr;
 #ifdef _WIN64
@@ -13,27 +51,7 @@ bool OpenMachineKey(const wchar_t* subkey, RegistryKey* key)
 #else
     LONG status = RegOpenKeyW(HKEY_LOCAL_MACHINE, subkey, &handle);
 #endif
-    if (status != ERROR_SUCCESS)
-        return false;
-    *key = handle;
-    return true;
-}
-
-long QueryRegistryValue(RegistryKey key, const wchar_t* name, unsigned long* type, void* data,
-                        unsigned long* size)
-{
-    DWORD valueType = 0;
-    DWORD valueSize = *size;
-    LONG status = RegQueryValueExW(static_cast<HKEY>(key), name, nullptr, &valueType,
-                                   static_cast<BYTE*>(data), &valueSize);
-    *type = valueType;
-    *size = valueSize;
-    return status;
-}
-
-void CloseRegistryKey(RegistryKey key)
-{
-    RegCloseKey(static_cast<HKEY>(key));
+    return RegistryKey(status == ERROR_SUCCESS ? handle : nullptr);
 }
 
 } // namespace host

@@ -3,18 +3,35 @@
 // The machine registry, read as the 32-bit program reads it.
 namespace host {
 
-using RegistryKey = void*;  // an HKEY
-
 constexpr unsigned long kRegistryString = 1;  // REG_SZ
 
-// Opens HKEY_LOCAL_MACHINE\subkey for reading its values, in the 32-bit view whatever
-// this build's width. False when the key cannot be opened.
-bool OpenMachineKey(const wchar_t* subkey, RegistryKey* key);
+// An open registry key (an HKEY), closed when its owner goes. Moves, never copies, so
+// that exactly one owner closes it.
+class RegistryKey {
+public:
+    RegistryKey() = default;
+    ~RegistryKey();
+    RegistryKey(RegistryKey&& other) noexcept;
+    RegistryKey& operator=(RegistryKey&& other) noexcept;
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
 
-// RegQueryValueExW: with data null it only reports type and size. Gives the status, 0 on success.
-long QueryRegistryValue(RegistryKey key, const wchar_t* name, unsigned long* type, void* data,
-                        unsigned long* size);
+    explicit operator bool() const { return handle_ != nullptr; }
 
-void CloseRegistryKey(RegistryKey key);
+    // RegQueryValueExW: with data null it only reports type and size. Gives the status,
+    // 0 on success.
+    long QueryValue(const wchar_t* name, unsigned long* type, void* data, unsigned long* size) const;
+
+private:
+    friend RegistryKey OpenMachineKey(const wchar_t* subkey);
+    explicit RegistryKey(void* handle) : handle_(handle) {}
+    void Close() noexcept;
+
+    void* handle_ = nullptr;
+};
+
+// HKEY_LOCAL_MACHINE\subkey, open for reading its values, in the 32-bit view whatever
+// this build's width; an empty key when it cannot be opened.
+RegistryKey OpenMachineKey(const wchar_t* subkey);
 
 } // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Resources of the program's own executable file.
 namespace host {
@@ -11,5 +12,8 @@ struct ResourceBytes {
 
 // The resource of the given type and integer id in any language, without copying it.
 ResourceBytes FindProgramResource(const wchar_t* type, std::uint16_t id);
+
+// The full path of the program's own file, however long; empty when Windows gives none.
+std::wstring ProgramFilePath();
 
 } // namespace host

@@ -1,5 +1,29 @@
 #include "patch/Edition.h"
 
+#include "patch/PayloadCatalogue.h"
+
+#include "PayloadHashes.h"
+
+namespace {
+
+constexpr std::int32_t kNormalPatchedSize = 2025242;
+constexpr std::int32_t kBonusPatchedSize = 2025515;
+
+constexpr std::int64_t RecordedSize(std::uint16_t id)
+{
+    for (const PayloadRecord& record : kPayloadRecords) {
+        if (record.id == id)
+            return record.size;
+    }
+    return -1;
+}
+
+// A patched game is recognised by the size of the "Arc04.dat" that the patch wrote.
+static_assert(RecordedSize(kNormalArc04Payload) == kNormalPatchedSize, "the normal edition's patched size");
+static_assert(RecordedSize(kBonusArc04Payload) == kBonusPatchedSize, "the bonus edition's patched size");
+
+} // namespace
+
 Edition EditionFromArchiveSize(std::int32_t size)
 {
     switch (size) {
@@ -7,9 +31,9 @@ Edition EditionFromArchiveSize(std::int32_t size)
         return EditionNormal;
     case 2017084:
         return EditionBonus;
-    case 2025242:
+    case kNormalPatchedSize:
         return EditionNormalPatched;
-    case 2025515:
+    case kBonusPatchedSize:
         return EditionBonusPatched;
     default:
         return EditionUnknown;

@@ -6,8 +6,8 @@ const wchar_t* const kArchiveNames[kArchiveCount] = {L"Arc00.dat", L"Arc01.dat",
 
 namespace {
 
-const PayloadSet kNormalSet = {{{kArchiveNames[0], 133}, {kArchiveNames[1], 134}, {kArchiveNames[2], 135}}};
-const PayloadSet kBonusSet = {{{kArchiveNames[0], 129}, {kArchiveNames[1], 130}, {kArchiveNames[2], 131}}};
+const PayloadSet kNormalSet = {{{kArchiveNames[0], 133}, {kArchiveNames[1], 134}, {kArchiveNames[2], kNormalArc04Payload}}};
+const PayloadSet kBonusSet = {{{kArchiveNames[0], 129}, {kArchiveNames[1], 130}, {kArchiveNames[2], kBonusArc04Payload}}};
 
 } // namespace
 

@@ -7,10 +7,10 @@ const wchar_t kInstallLocation[] = L"InstallLocation";
 
 LinkedPtr<UninstallKey> OpenUninstallKey()
 {
-    host::RegistryKey handle = nullptr;
-    if (!host::OpenMachineKey(kUninstallKey, &handle))
+    host::RegistryKey key = host::OpenMachineKey(kUninstallKey);
+    if (!key)
         return LinkedPtr<UninstallKey>();
-    return LinkedPtr<UninstallKey>(new UninstallKey(handle));
+    return LinkedPtr<UninstallKey>(new UninstallKey(std::move(key)));
 }
 
 LinkedPtr<std::vector<unsigned char>> UninstallKey::ReadInstallLocationData() const
@@ -18,7 +18,7 @@ LinkedPtr<std::vector<unsigned char>> UninstallKey::ReadInstallLocationData() co
     using Buffer = std::vector<unsigned char>;
     unsigned long type = 0;
     unsigned long size = 0;
-    if (host::QueryRegistryValue(handle_, kInstallLocation, &type, nullptr, &size) != 0)
+    if (key_.QueryValue(kInstallLocation, &type, nullptr, &size) != 0)
         return LinkedPtr<Buffer>();
     // REG_EXPAND_SZ is refused too: the installer never writes one.
     if (type != host::kRegistryString)
@@ -28,7 +28,7 @@ LinkedPtr<std::vector<unsigned char>> UninstallKey::ReadInstallLocationData() co
         return buffer;
     // A value that grew since the first query fails here rather than being cut.
     unsigned long filled = size;
-    if (host::QueryRegistryValue(handle_, kInstallLocation, &type, buffer->data(), &filled) != 0)
+    if (key_.QueryValue(kInstallLocation, &type, buffer->data(), &filled) != 0)
         return LinkedPtr<Buffer>();
     return buffer;
 }

@@ -3,14 +3,14 @@
 #include "support/LinkedPtr.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The game's uninstall entry, open for reading. Made only for a key that opened;
 // its end closes the key.
 class UninstallKey {
 public:
-    explicit UninstallKey(host::RegistryKey handle) : handle_(handle) {}
-    ~UninstallKey() { host::CloseRegistryKey(handle_); }
+    explicit UninstallKey(host::RegistryKey key) : key_(std::move(key)) {}
     UninstallKey(const UninstallKey&) = delete;
     UninstallKey& operator=(const UninstallKey&) = delete;
 
@@ -22,7 +22,7 @@ public:
     LinkedPtr<std::wstring> ReadInstallLocationText() const;
 
 private:
-    host::RegistryKey handle_;
+    host::RegistryKey key_;
 };
 
 // HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\zelk; empty owner when it

@@ -10,19 +10,19 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 if [ "${1:-}" != "--inside" ]; then
-  bash scripts/install-deps.sh
+  bash scripts/testing/install-deps.sh
   cmake --preset x64 >/dev/null
   cmake --build --preset x64 -j "$(nproc)" --target Update quorvint_player_tool
   interactive=0
   [ -z "${DISPLAY:-}" ] || interactive=1
   echo "== starting a throwaway Wine prefix (the first start takes a few seconds)"
   exec env LC_ALL=ja_JP.UTF-8 DEMO_INTERACTIVE=$interactive \
-    scripts/with-wine.sh --display bash "$0" --inside "$root/build/x64"
+    scripts/wine/with-wine.sh --display bash "$0" --inside "$root/build/x64"
 fi
 
 build=$2
-player=$build/tests/e2e/player.exe
-. "$(dirname "$0")/windows-path.sh"
+player=$build/tools/player/player.exe
+. scripts/wine/windows-path.sh
 update=$(windows_path "$build/Update/Update.exe")
 game=$WINEPREFIX/drive_c/Games/Quorvint
 

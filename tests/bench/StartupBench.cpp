@@ -1,7 +1,7 @@
 // Time from process start to the dialog on screen: Update.exe against a minimal dialog
 // program built the same way, started alternately.
 #include "BenchSupport.h"
-#include "Player.h"
+#include "tests/e2e/Player.h"
 #include "tests/common/Installation.h"
 
 #include <cstdio>

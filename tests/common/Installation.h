@@ -74,7 +74,7 @@ private:
     std::wstring saveDir_;
 };
 
-// Installations of the normal edition on mounts that tests/mounted.sh prepares, named
+// Installations of the normal edition on mounts that tests/with-mounts.sh prepares, named
 // by Windows paths in these environment variables: a read-only folder, and a Wine drive
 // too small for the new archives.
 inline constexpr const wchar_t* kReadOnlyInstall = L"QUORVINT_TEST_READONLY_DIR";

@@ -71,6 +71,13 @@ std::wstring ItemText(HWND dialog, int id)
     return item ? WindowText(item) : L"<no control " + std::to_wstring(id) + L">";
 }
 
+std::wstring AwaitItemText(HWND dialog, int id, const std::wstring& expected)
+{
+    std::wstring text;
+    WaitFor([&] { return (text = ItemText(dialog, id)) == expected; });
+    return text;
+}
+
 bool IsTicked(HWND dialog, int id)
 {
     return Send(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -92,8 +99,12 @@ MessageSeen ReadMessageBox(HWND box)
     // machines), and every box of the program has a text.
     WaitFor([&] { return !(seen.text = ItemText(box, kMessageTextId)).empty(); });
     seen.caption = WindowText(box);
+    // Every window of the program that owns a box has a caption.
     HWND owner = GetWindow(box, GW_OWNER);
-    seen.ownerCaption = owner ? WindowText(owner) : L"<no owner>";
+    if (owner)
+        WaitFor([&] { return !(seen.ownerCaption = WindowText(owner)).empty(); });
+    else
+        seen.ownerCaption = L"<no owner>";
     return seen;
 }
 

@@ -19,6 +19,9 @@ inline constexpr const wchar_t* kAboutCaption = L"バージョン情報 Update";
 
 std::wstring WindowText(HWND window);
 std::wstring ItemText(HWND dialog, int id);
+// The control's text once it reads `expected`, or what it reads after 30 seconds: on a
+// slow machine a read can come before the program's thread answers it.
+std::wstring AwaitItemText(HWND dialog, int id, const std::wstring& expected);
 bool IsTicked(HWND dialog, int id);
 HWND FocusOf(HWND window);  // the focused control of the window's thread
 

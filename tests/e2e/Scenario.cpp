@@ -62,9 +62,9 @@ HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t*
     EXPECT_TRUE(seen.empty()) << "a message came first: " << testing::PrintToString(seen.empty() ? L"" : seen[0].text);
     if (!dialog)
         return nullptr;
-    EXPECT_EQ(ItemText(dialog, IDC_INSTALL_DIR), game.Dir());
-    EXPECT_EQ(ItemText(dialog, IDC_SAVE_DIR), game.SaveDir());
-    EXPECT_EQ(ItemText(dialog, IDC_EDITION), editionText);
+    EXPECT_EQ(AwaitItemText(dialog, IDC_INSTALL_DIR, game.Dir()), game.Dir());
+    EXPECT_EQ(AwaitItemText(dialog, IDC_SAVE_DIR, game.SaveDir()), game.SaveDir());
+    EXPECT_EQ(AwaitItemText(dialog, IDC_EDITION, editionText), editionText);
     EXPECT_TRUE(IsTicked(dialog, IDC_DELETE_SAVES));
     EXPECT_EQ(FocusOf(dialog), GetDlgItem(dialog, IDCANCEL)) << "the focus should be on 閉じる";
 

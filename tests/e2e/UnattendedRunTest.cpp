@@ -128,7 +128,7 @@ TEST_F(UnattendedRunTest, ADamagedProgramChangesNothing)
     ExpectUntouched(game, kNormalSize);
 }
 
-// On the mounts of tests/mounted.sh: a read-only install folder and a full disk.
+// On the mounts of tests/with-mounts.sh: a read-only install folder and a full disk.
 TEST_F(UnattendedRunTest, MountedFoldersEndWithTheirCodes)
 {
     const struct {
@@ -139,7 +139,7 @@ TEST_F(UnattendedRunTest, MountedFoldersEndWithTheirCodes)
         SCOPED_TRACE(c.variable);
         const std::wstring dir = MountedFolder(c.variable);
         if (dir.empty())
-            GTEST_SKIP() << "needs tests/mounted.sh to mount " << testing::PrintToString(c.variable);
+            GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(c.variable);
         RegisterInstallLocation(dir);
         EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(c.code));
         EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);

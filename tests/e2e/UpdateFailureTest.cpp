@@ -59,13 +59,13 @@ TEST_F(UpdateFailureTest, MountedReadOnlyFolderAsksForAdministratorRights)
 {
     const std::wstring dir = MountedFolder(kReadOnlyInstall);
     if (dir.empty())
-        GTEST_SKIP() << "needs tests/mounted.sh to mount a read-only folder";
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount a read-only folder";
     RegisterInstallLocation(dir);
     UpdateRun run(UpdateExe());
     HWND box = run.NextWindow();
     ASSERT_NE(box, nullptr);
     // The edition is shown before the access message.
-    EXPECT_EQ(ItemText(GetWindow(box, GW_OWNER), IDC_EDITION), texts::kEditionNormal);
+    EXPECT_EQ(AwaitItemText(GetWindow(box, GW_OWNER), IDC_EDITION, texts::kEditionNormal), texts::kEditionNormal);
     ExpectOnlyMessage(run, texts::kNoAccess);
     EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
 }
@@ -74,7 +74,7 @@ TEST_F(UpdateFailureTest, MountedFullDiskIsReportedAndNothingChanges)
 {
     const std::wstring dir = MountedFolder(kSmallDiskInstall);
     if (dir.empty())
-        GTEST_SKIP() << "needs tests/mounted.sh to mount a small file system";
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount a small file system";
     RegisterInstallLocation(dir);
     UpdateRun run(UpdateExe());
     StartAndExpectOnly(run, PatchFailureMessage({PatchFailed, FailureDiskFull, nullptr, false}));

@@ -33,9 +33,9 @@ TEST_F(UpdateRunTest, EndsWithOneMessageWhenItCannotPatch)
         // The dialog is not shown yet, but holds the folders; the edition field stays empty.
         HWND dialog = GetWindow(box, GW_OWNER);
         EXPECT_FALSE(IsWindowVisible(dialog));
-        EXPECT_EQ(ItemText(dialog, IDC_INSTALL_DIR), game.Dir());
-        EXPECT_EQ(ItemText(dialog, IDC_SAVE_DIR), game.SaveDir());
-        EXPECT_EQ(ItemText(dialog, IDC_EDITION), L"");
+        EXPECT_EQ(AwaitItemText(dialog, IDC_INSTALL_DIR, game.Dir()), game.Dir());
+        EXPECT_EQ(AwaitItemText(dialog, IDC_SAVE_DIR, game.SaveDir()), game.SaveDir());
+        EXPECT_EQ(AwaitItemText(dialog, IDC_EDITION, L""), L"");
         ExpectOnlyMessage(run, c.message);
         ExpectUntouched(game, c.arc04Size);
     }

@@ -1,4 +1,4 @@
-// Install folders on mounts that tests/mounted.sh prepares: a read-only one and a disk
+// Install folders on mounts that tests/with-mounts.sh prepares: a read-only one and a disk
 // too small for the payloads. Skipped when the script did not set them up.
 #include "patch/Detection.h"
 #include "patch/Patch.h"
@@ -22,7 +22,7 @@ TEST(MountReadOnly, InstallFolderOnAReadOnlyMount)
 {
     std::wstring folder = MountedFolder(kReadOnlyInstall);
     if (folder.empty())
-        GTEST_SKIP() << "no read-only mount (run by tests/mounted.sh)";
+        GTEST_SKIP() << "no read-only mount (run by tests/with-mounts.sh)";
     auto before = FolderSnapshot(folder);
     ASSERT_EQ(before.count(L"Arc04.dat"), 1u);
     EXPECT_FALSE(CanWriteInstallDir(VLib3::VPath(folder.c_str())));
@@ -39,7 +39,7 @@ protected:
     {
         folder = MountedFolder(kSmallDiskInstall);
         if (folder.empty())
-            GTEST_SKIP() << "no small disk (run by tests/mounted.sh)";
+            GTEST_SKIP() << "no small disk (run by tests/with-mounts.sh)";
         before = FolderSnapshot(folder);
         ASSERT_EQ(before.count(L"Arc04.dat"), 1u);
     }

@@ -24,27 +24,26 @@ configure() {
 fail() { echo "FAIL: $*"; status=1; }
 expect_in_log() { grep -qF -- "$2" "$work/$1.log" || fail "$1: output lacks \"$2\""; }
 
-# The catalogue: id and size.
-payloads="129 1146 130 6370 131 2025515 133 1146 134 6369 135 2025242"
+# Payloads of the catalogue's ids and sizes, as cmake/Payloads.cmake holds them; the
+# last one of them also one byte short.
 complete=$work/complete
-mkdir -p "$complete" "$work/empty" "$work/wrong"
-set -- $payloads
-while [ $# -gt 0 ]; do
-  head -c "$2" /dev/urandom >"$complete/payload-$1.bin"
-  shift 2
-done
+mkdir -p "$work/empty" "$work/wrong"
+bash "$here/../../scripts/testing/make-stand-in-payloads.sh" "$complete" || { echo "FAIL: no stand-in payloads"; exit 1; }
+ids=($(ls "$complete" | sed -n 's/^payload-\([0-9]*\)\.bin$/\1/p' | sort -n))
+first=${ids[0]} last=${ids[${#ids[@]} - 1]}
+last_size=$(stat -c %s "$complete/payload-$last.bin")
 cp "$complete"/payload-*.bin "$work/wrong/"
-head -c 6368 /dev/urandom >"$work/wrong/payload-134.bin"
+head -c $((last_size - 1)) /dev/urandom >"$work/wrong/payload-$last.bin"
 
 if configure wrong-size "$work/wrong"; then
   fail "a payload one byte short was accepted"
 fi
-expect_in_log wrong-size "$work/wrong/payload-134.bin holds 6368 bytes, the catalogue needs 6369 bytes"
+expect_in_log wrong-size "$work/wrong/payload-$last.bin holds $((last_size - 1)) bytes, the catalogue needs $last_size bytes"
 
 if configure release-without "$work/empty" -DQUORVINT_RELEASE=ON; then
   fail "a release build took placeholders"
 fi
-expect_in_log release-without "Payload 129 is missing"
+expect_in_log release-without "Payload $first is missing"
 
 configure placeholders "$work/empty" || fail "a build with placeholders failed to configure"
 expect_in_log placeholders "PLACEHOLDER BUILD"
@@ -80,10 +79,10 @@ expect_marks placeholders yes
 
 if configure release "$complete" -DQUORVINT_RELEASE=ON; then
   generated=$work/build-release/generated
-  grep -qF "135 BDATA \"$complete/payload-135.bin\"" "$generated/payloads.rc" || fail "payloads.rc does not embed payload 135"
-  sha=$(sha256sum "$complete/payload-135.bin" | cut -c1-8)
-  grep -q "{135, 2025242, {0x${sha:0:2},0x${sha:2:2},0x${sha:4:2},0x${sha:6:2}," "$generated/PayloadHashes.h" ||
-    fail "PayloadHashes.h does not record the SHA-256 of payload 135"
+  grep -qF "$last BDATA \"$complete/payload-$last.bin\"" "$generated/payloads.rc" || fail "payloads.rc does not embed payload $last"
+  sha=$(sha256sum "$complete/payload-$last.bin" | cut -c1-8)
+  grep -q "{$last, $last_size, {0x${sha:0:2},0x${sha:2:2},0x${sha:4:2},0x${sha:6:2}," "$generated/PayloadHashes.h" ||
+    fail "PayloadHashes.h does not record the SHA-256 of payload $last"
   if grep -qF "PLACEHOLDER" "$work/release.log"; then fail "a complete build warned of placeholders"; fi
   expect_marks release no
 else

@@ -5,7 +5,7 @@
 #   QUORVINT_SIGN_KEY            its private key
 #   QUORVINT_SIGN_PASSWORD       the key's password, if it has one
 #   QUORVINT_SIGN_TIMESTAMP_URL  an RFC 3161 time-stamp server (optional)
-#   scripts/sign.sh FILE
+#   scripts/release/sign.sh FILE
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 FILE" >&2; exit 2; }
 file=$1

@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # Takes docs/dialog.png: the main dialog on a sample installation of the normal edition,
 # on a virtual display (Xvfb) in a throwaway Wine prefix.
-#   scripts/screenshot.sh [BUILD_DIR]
+#   scripts/testing/screenshot.sh [BUILD_DIR]
 # BUILD_DIR: an x64 build, configured and built if needed. The default, build/screenshot,
 # embeds stand-in payloads instead of placeholders, so that the caption is the players'
 # one and not a placeholder build's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=$(realpath -m -- "${1:-build/screenshot}")
 
 if [ "${1:-}" != "--inside" ]; then
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    bash scripts/make-stand-in-payloads.sh "$build/stand-in-payloads"
+    bash scripts/testing/make-stand-in-payloads.sh "$build/stand-in-payloads"
     cmake --preset x64 -B "$build" -DQUORVINT_PAYLOAD_DIR="$build/stand-in-payloads" >/dev/null
   fi
   cmake --build "$build" -j "$(nproc)" --target Update quorvint_player_tool
   # Always the virtual display: the picture must not depend on the desktop it runs on.
-  exec env -u DISPLAY LC_ALL=ja_JP.UTF-8 scripts/with-wine.sh --display bash "$0" --inside "$build"
+  exec env -u DISPLAY LC_ALL=ja_JP.UTF-8 scripts/wine/with-wine.sh --display bash "$0" --inside "$build"
 fi
 
 build=$2
-. "$(dirname "$0")/windows-path.sh"
-player=$build/tests/e2e/player.exe
+. scripts/wine/windows-path.sh
+player=$build/tools/player/player.exe
 update=$(windows_path "$build/Update/Update.exe")
 
 # Wine has no "MS UI Gothic", the dialogs' font, and its own choice is wider and cuts the

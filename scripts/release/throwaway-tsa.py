@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A throwaway RFC 3161 time-stamp server for scripts/check-signing.sh.
+"""A throwaway RFC 3161 time-stamp server for scripts/release/check-signing.sh.
 
     throwaway-tsa.py DIR
 

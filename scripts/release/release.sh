@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Builds the program meant for players from the payloads, in a clean folder, and writes
 # dist/Update.exe and dist/SHA256SUMS; signs the program when a certificate is given.
-#   scripts/release.sh
+#   scripts/release/release.sh
 # Payloads: payloads/payload-<id>.bin, or the folder QUORVINT_PAYLOAD_DIR. Every one must
 # be there: the build takes no placeholders.
-# Signing (optional; see scripts/sign.sh): QUORVINT_SIGN_CERT, QUORVINT_SIGN_KEY,
+# Signing (optional; see scripts/release/sign.sh): QUORVINT_SIGN_CERT, QUORVINT_SIGN_KEY,
 # QUORVINT_SIGN_PASSWORD, QUORVINT_SIGN_TIMESTAMP_URL.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 build=$root/build/release
 dist=$root/dist
 payloads=$(realpath -m -- "${QUORVINT_PAYLOAD_DIR:-$root/payloads}")
 
-bash scripts/install-deps.sh
+bash scripts/testing/install-deps.sh
 
 if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   echo "release: commit $(git -C "$root" rev-parse HEAD)"
@@ -27,12 +27,12 @@ fi
 rm -rf "$build" "$dist"
 cmake --preset i686 -B "$build" -DQUORVINT_RELEASE=ON -DQUORVINT_PAYLOAD_DIR="$payloads"
 cmake --build "$build" -j "$(nproc)" --target Update
-bash scripts/check-artefacts.sh "$build"
+bash scripts/release/check-artefacts.sh "$build"
 
 mkdir -p "$dist"
 cp "$build/Update/Update.exe" "$dist/Update.exe"
 if [ -n "${QUORVINT_SIGN_CERT:-}" ] || [ -n "${QUORVINT_SIGN_KEY:-}" ]; then
-  bash scripts/sign.sh "$dist/Update.exe"
+  bash scripts/release/sign.sh "$dist/Update.exe"
   if [ -n "${QUORVINT_SIGN_TIMESTAMP_URL:-}" ]; then
     echo "release: signed with $QUORVINT_SIGN_CERT, time-stamped by $QUORVINT_SIGN_TIMESTAMP_URL"
   else

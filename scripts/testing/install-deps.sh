@@ -7,7 +7,7 @@ packages=(
   cmake make googletest
   g++-mingw-w64-i686-posix g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-posix
   wine64 xvfb xauth fonts-noto-cjk fonts-horai-umefont imagemagick locales file debootstrap
-  osslsigncode openssl python3
+  osslsigncode openssl python3 binutils
 )
 
 missing=()

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Proves the release build reproducible: runs scripts/release.sh (unsigned) in two copies
+# Proves the release build reproducible: runs scripts/release/release.sh (unsigned) in two copies
 # of these sources at two different paths, with the same payloads, and compares the two
 # programs byte for byte; neither may hold a path of the machine that built it.
-#   scripts/check-reproducible.sh
+#   scripts/release/check-reproducible.sh
 # The payloads are stand-ins (random bytes of the catalogue's sizes), the same for both builds.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
+. scripts/release/need-tools.sh
+need_tools check-reproducible tar cmp sha256sum strings i686-w64-mingw32-objdump
 work=$(mktemp -d /tmp/quorvint-reproducible.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 payloads=$work/payloads
-bash scripts/make-stand-in-payloads.sh "$payloads"
+bash scripts/testing/make-stand-in-payloads.sh "$payloads"
 
 # The sources as they stand in this working tree, committed or not, without builds.
 copy_sources() {
@@ -28,7 +30,7 @@ for src in "${copies[@]}"; do
   copy_sources "$src"
   echo "check-reproducible: building in $src"
   if ! env -u QUORVINT_SIGN_CERT -u QUORVINT_SIGN_KEY -u QUORVINT_SIGN_PASSWORD -u QUORVINT_SIGN_TIMESTAMP_URL \
-    QUORVINT_PAYLOAD_DIR="$payloads" bash "$src/scripts/release.sh" >"$src.log" 2>&1; then
+    QUORVINT_PAYLOAD_DIR="$payloads" bash "$src/scripts/release/release.sh" >"$src.log" 2>&1; then
     tail -30 "$src.log"
     echo "check-reproducible: FAIL: the release build failed in $src"
     exit 1
@@ -50,7 +52,9 @@ cmp -s "${copies[0]}/dist/SHA256SUMS" "${copies[1]}/dist/SHA256SUMS" || { echo "
 
 # Paths of the build machine, in 8-bit and in UTF-16 text.
 for exe in "$a" "$b"; do
-  leaks=$({ strings -a "$exe"; strings -a -el "$exe"; } | grep -F -e "$work" -e "$root" || true)
+  { strings -a "$exe" && strings -a -el "$exe"; } >"$work/strings" ||
+    { echo "check-reproducible: FAIL: strings could not read $exe"; exit 1; }
+  leaks=$(grep -F -e "$work" -e "$root" "$work/strings" || true)
   [ -z "$leaks" ] || { echo "check-reproducible: FAIL: $exe holds paths of the build machine:"; echo "$leaks"; status=1; }
 done
 exit $status

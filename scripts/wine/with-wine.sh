@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command inside a throwaway Wine prefix and removes the prefix afterwards.
-#   scripts/with-wine.sh [--display] [--template DIR] COMMAND [ARGS...]
+#   scripts/wine/with-wine.sh [--display] [--template DIR] COMMAND [ARGS...]
 # WINEPREFIX, WINE and WINEDEBUG are exported for the command. With --display a
 # virtual X display (Xvfb) is started unless DISPLAY is already set. With --template
 # the fresh prefix is a copy of DIR, prepared there on first use: for a Wine whose
@@ -39,15 +39,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ $want_display -eq 1 ] && [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    break
+# Xvfb picks a free display itself and writes its number once it accepts clients: a
+# number guessed from /tmp's lock files is taken twice where two runs share a network
+# namespace but not /tmp, and the second run's windows then land on the first's server.
+start_display() {
+  local number_file
+  number_file=$(mktemp /tmp/quorvint-display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$number_file.log" 2>&1 &
+  xvfb_pid=$!
+  # Under software emulation the server takes seconds to start.
+  local waited=0
+  until grep -q '^[0-9][0-9]*$' "$number_file"; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $waited -ge 600 ]; then
+      echo "with-wine: the virtual display (Xvfb) did not start; its output:" >&2
+      sed 's/^/  /' "$number_file.log" >&2
+      rm -f "$number_file" "$number_file.log"
+      exit 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
   done
+  DISPLAY=:$(cat "$number_file")
+  export DISPLAY
+  rm -f "$number_file" "$number_file.log"
+}
+if [ $want_display -eq 1 ] && [ -z "${DISPLAY:-}" ]; then
+  start_display
 fi
 
 prepare() {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The shipped program's suites: the end-to-end tests of build/i686/Update/Update.exe and
 # the 32-bit unit suites (build/i686-tests), in both code pages, under the WoW64 Wine.
-# Runs inside it:  scripts/wow64-root.sh run scripts/test-shipped.sh [CTEST_ARGS...]
+# Runs inside it:  scripts/wine/wow64-run.sh scripts/testing/test-shipped.sh [CTEST_ARGS...]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 # One prefix, booted once and copied for each run: under emulation a boot takes minutes.
 template=$(mktemp -d /tmp/quorvint-template.XXXXXX)
 trap 'rm -rf "$template"' EXIT
@@ -12,7 +12,7 @@ trap 'rm -rf "$template"' EXIT
 status=0
 for locale in ja_JP.UTF-8 C.UTF-8; do
   echo "== shipped 32-bit build/i686/Update/Update.exe and the 32-bit suites (build/i686-tests) under $("$WINE" --version) (WoW64), LC_ALL=$locale"
-  LC_ALL=$locale scripts/with-wine.sh --display --template "$template" \
+  LC_ALL=$locale scripts/wine/with-wine.sh --display --template "$template" \
     ctest --test-dir build/i686-tests --output-on-failure --timeout 1800 -E '^payload_intake$' "$@" || status=1
 done
 exit $status

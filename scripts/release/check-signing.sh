@@ -3,17 +3,19 @@
 # the spot and a time stamp from a throwaway time-stamp server on this machine, verifies
 # both against the throwaway CA, and shows that the signed program still runs and patches
 # a sample installation with the payloads it embeds.
-#   scripts/check-signing.sh [PROGRAM [WINE]]
+#   scripts/release/check-signing.sh [PROGRAM [WINE]]
 # PROGRAM: an Update.exe inside a build folder (default build/x64/Update/Update.exe); the
 # payloads it must write are read from that build's generated/payloads.rc.
 # WINE: the Wine that runs it (default /usr/lib/wine/wine64; a WoW64 Wine for the 32-bit
-# program). PLAYER (environment): the player tool, default build/x64/tests/e2e/player.exe.
+# program). PLAYER (environment): the player tool, default build/x64/tools/player/player.exe.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
+. scripts/release/need-tools.sh
+need_tools check-signing openssl osslsigncode python3 cmp
 program=$(realpath -- "${1:-build/x64/Update/Update.exe}")
 wine=${2:-/usr/lib/wine/wine64}
-player=$(realpath -- "${PLAYER:-build/x64/tests/e2e/player.exe}")
+player=$(realpath -- "${PLAYER:-build/x64/tools/player/player.exe}")
 payloads_rc=$(dirname "$(dirname "$program")")/generated/payloads.rc
 for f in "$program" "$player" "$payloads_rc"; do
   [ -f "$f" ] || { echo "check-signing: $f is missing (build first)" >&2; exit 2; }
@@ -57,7 +59,7 @@ signer_digest = sha256
 accuracy = secs:1
 ess_cert_id_alg = sha256
 EOF_TSA
-python3 scripts/throwaway-tsa.py "$pki" >"$work/tsa.port" 2>"$work/tsa.log" &
+python3 scripts/release/throwaway-tsa.py "$pki" >"$work/tsa.port" 2>"$work/tsa.log" &
 tsa=$!
 for _ in $(seq 100); do [ -s "$work/tsa.port" ] && break; sleep 0.1; done
 [ -s "$work/tsa.port" ] || { cat "$work/tsa.log" >&2; echo "check-signing: the time-stamp server did not start" >&2; exit 1; }
@@ -68,7 +70,7 @@ mkdir "$work/bin"
 cp "$program" "$signed"
 QUORVINT_SIGN_CERT=$pki/signer.pem QUORVINT_SIGN_KEY=$pki/signer.key QUORVINT_SIGN_PASSWORD=$password \
   QUORVINT_SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$work/tsa.port")/" \
-  bash scripts/sign.sh "$signed" >"$work/sign.log" 2>&1 || { cat "$work/sign.log"; fail "signing failed"; }
+  bash scripts/release/sign.sh "$signed" >"$work/sign.log" 2>&1 || { cat "$work/sign.log"; fail "signing failed"; }
 ! grep -qF -- "$password" "$work/sign.log" || fail "signing printed the key's password"
 
 if osslsigncode verify -in "$signed" -CAfile "$pki/ca.pem" -TSA-CAfile "$pki/ca.pem" >"$work/verify.log" 2>&1 &&
@@ -90,13 +92,13 @@ expected=("Arc00.dat=$(payload_file 133)" "Arc01.dat=$(payload_file 134)" "Arc04
 # The signed program on a sample installation, driven by the player.
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
-WINE=$wine WINESERVER=$wineserver LC_ALL=ja_JP.UTF-8 scripts/with-wine.sh --display bash -c '
+WINE=$wine WINESERVER=$wineserver LC_ALL=ja_JP.UTF-8 scripts/wine/with-wine.sh --display bash -c '
   set -u
   player=$1 signed=$2 out=$3
   shift 3
   game=$WINEPREFIX/drive_c/Games/Quorvint
   "$WINE" "$player" sample "C:\\Games\\Quorvint" || exit 1
-  . scripts/windows-path.sh
+  . scripts/wine/windows-path.sh
   "$WINE" "$player" play "$(windows_path "$signed")" 2>&1 | tr -d "\r" >"$out/play.log"
   for pair in "$@"; do
     if cmp -s "$game/${pair%%=*}" "${pair#*=}"; then

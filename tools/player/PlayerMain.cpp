@@ -1,13 +1,14 @@
-// player.exe: plays Update.exe for the demo and the screenshot.
+// player.exe: plays Update.exe for the demo, the screenshot and the signing check.
 //   player.exe sample DIR            makes a sample installation of the normal edition in
 //                                    DIR (saves beside the archives) and registers it
+//   player.exe files DIR             the same files, not registered (for the mounted tests)
 //   player.exe play EXE [--untick]   answers every message, ticks (or unticks) the check
 //                                    box, presses start and prints what it saw
 //   player.exe watch EXE             prints what the program shows while a person plays
 //   player.exe show EXE              waits for the dialog, prints "ready L T R B", then
 //                                    closes it when a line arrives on stdin
 // Paths are Windows paths. Exit status 0 when it went through.
-#include "Player.h"
+#include "tests/e2e/Player.h"
 #include "Update/resource.h"
 #include "tests/common/Installation.h"
 
@@ -36,7 +37,10 @@ void PrintMessage(const MessageSeen& seen)
 
 void PrintDialog(HWND dialog)
 {
-    Print(L"dialog: " + WindowText(dialog));  // a placeholder build says so here
+    // The caption is never empty; a busy machine may answer the first read late.
+    std::wstring caption;
+    WaitFor([&] { return !(caption = WindowText(dialog)).empty(); });
+    Print(L"dialog: " + caption);  // a placeholder build says so here
     Print(L"dialog: インストール先 = " + ItemText(dialog, IDC_INSTALL_DIR));
     Print(L"dialog: セーブデータの場所 = " + ItemText(dialog, IDC_SAVE_DIR));
     Print(L"dialog: 特典パッチ適応 = " + ItemText(dialog, IDC_EDITION));
@@ -101,11 +105,12 @@ int Show(UpdateRun& run)
     return run.WaitForExit() ? 0 : 1;
 }
 
-int Sample(const std::wstring& dir)
+int Sample(const std::wstring& dir, bool registered)
 {
     try {
         WriteSampleInstallation(dir, kNormalSize);
-        RegisterInstallLocation(dir);
+        if (registered)
+            RegisterInstallLocation(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "player: %s\n", e.what());
         return 1;
@@ -119,10 +124,10 @@ int wmain(int argc, wchar_t** argv)
 {
     _setmode(_fileno(stdout), _O_BINARY);  // plain "\n" line ends for the scripts that read it
     const std::wstring command = argc >= 3 ? argv[1] : L"";
-    if (command == L"sample")
-        return Sample(argv[2]);
+    if (command == L"sample" || command == L"files")
+        return Sample(argv[2], command == L"sample");
     if (command != L"play" && command != L"watch" && command != L"show") {
-        std::fputs("usage: player.exe sample DIR | play EXE [--untick] | watch EXE | show EXE\n", stderr);
+        std::fputs("usage: player.exe sample DIR | files DIR | play EXE [--untick] | watch EXE | show EXE\n", stderr);
         return 2;
     }
     UpdateRun run(argv[2]);

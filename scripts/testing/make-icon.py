@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program icon (32 x 32, 16 colours) and writes it as an .ico file.
 
-    python3 scripts/make-icon.py Update/Update.ico
+    python3 scripts/testing/make-icon.py Update/Update.ico
 
 The picture: a rounded blue tile with a white downward arrow over a bar, "an update
 going in". Written by hand (no imaging library) so that the file is the same on

@@ -3,16 +3,16 @@
 # side with its reference in one run (ratios, since these machines are shared and noisy).
 # Benchmarks report; they exit 0 when they ran, whatever the figures.
 # The 64-bit build runs under Debian's wine64; the shipped 32-bit program and the 32-bit
-# benchmarks run under the WoW64 Wine of scripts/wow64-root.sh where this machine runs
+# benchmarks run under the WoW64 Wine of scripts/wine/wow64-root.sh where this machine runs
 # 32-bit code, and are reported as not measured where it does not.
-#   scripts/bench.sh [BUILD_DIR_X64 [BUILD_DIR_I686]]
+#   scripts/testing/bench.sh [BUILD_DIR_X64 [BUILD_DIR_I686]]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 x64=${1:-build/x64}
 i686=${2:-build/i686}
 i686_tests=build/i686-tests
 
-bash scripts/install-deps.sh >/dev/null
+bash scripts/testing/install-deps.sh >/dev/null
 for pair in "x64:$x64" "i686:$i686" "i686-tests:$i686_tests"; do
   preset=${pair%%:*} dir=${pair#*:}
   [ -f "$dir/CMakeCache.txt" ] || cmake --preset "$preset" -B "$dir" >/dev/null
@@ -21,12 +21,12 @@ done
 
 echo "== Quorvint Update.exe benchmarks ($(date -u +%F))"
 echo "== 64-bit build ($x64) under Debian's $(/usr/lib/wine/wine64 --version)"
-scripts/bench-run.sh "$x64" "$x64/Update/Update.exe"
+scripts/testing/bench-run.sh "$x64" "$x64/Update/Update.exe"
 
 echo "== shipped 32-bit program ($i686/Update/Update.exe, 32-bit benchmarks from $i686_tests)"
-if scripts/wow64-root.sh native; then
-  bash scripts/wow64-root.sh ensure
-  scripts/wow64-root.sh run scripts/bench-run.sh "$i686_tests" "$i686/Update/Update.exe"
+if scripts/wine/wow64-root.sh native; then
+  bash scripts/wine/wow64-root.sh ensure
+  scripts/wine/wow64-run.sh scripts/testing/bench-run.sh "$i686_tests" "$i686/Update/Update.exe"
 else
   for figure in "1. patch speed" "2. detection" "3. memory while patching" "5. start-up"; do
     printf '%-34s not measured: this machine runs no 32-bit code (emulated timings are not a player'"'"'s)\n' "$figure (32-bit)"
@@ -49,7 +49,7 @@ printf '%-34s %10d bytes (file %d - payloads %d; target <= %d)  %s\n' \
   "4. 32-bit Update.exe less payloads" "$code" "$size" "$payload_bytes" "$target" "$verdict"
 echo "   sections of the 32-bit Update.exe (the .rsrc section holds the payloads):"
 i686-w64-mingw32-objdump -h "$exe" | while read -r idx name size _; do
-  [[ $idx =~ ^[0-9]+$ ]] && printf "     %-8s %8d bytes\n" "$name" "$((16#$size))"
+  if [[ $idx =~ ^[0-9]+$ ]]; then printf "     %-8s %8d bytes\n" "$name" "$((16#$size))"; fi
 done
 echo "   DLLs it imports: $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
 exit 0
