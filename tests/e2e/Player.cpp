@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr DWORD kWaitMs = 30000;
+// Generous: in the emulated machine, on a busy host, a first window took over 30 s.
+constexpr DWORD kWaitMs = 120000;
 constexpr DWORD kPollMs = 50;
 constexpr UINT kSendTimeoutMs = 5000;
 constexpr int kMessageTextId = 0xFFFF;  // the static text of a message box
