@@ -1,0 +1,26 @@
+#pragma once
+#include <cstddef>
+
+namespace host {
+
+// A scratch block from the process heap, freed at the end of the object. The heap that
+// Windows' own file copies take their buffers from, so that a copy after a read-back
+// reuses the read-back's bytes rather than growing a second heap (Wine's C runtime keeps
+// a heap of its own).
+class HeapBuffer {
+public:
+    explicit HeapBuffer(std::size_t size);
+    ~HeapBuffer();
+    HeapBuffer(const HeapBuffer&) = delete;
+    HeapBuffer& operator=(const HeapBuffer&) = delete;
+
+    // Null when the heap had no room.
+    unsigned char* Data() const { return data_; }
+    std::size_t Size() const { return data_ ? size_ : 0; }
+
+private:
+    unsigned char* data_;
+    std::size_t size_;
+};
+
+} // namespace host
