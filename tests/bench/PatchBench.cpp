@@ -111,13 +111,15 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     phases.saveRemoval += NowSeconds() - t;
 }
 
-// Seconds that `patch` takes on a fresh normal installation with all 200 saves; false
+// Seconds that `patch` takes on a fresh normal installation with all 200 saves (or only
+// the sample's seven and the player's other files); false
 // in `done` when it reports that it did not complete.
 template <typename Patch>
-double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch patch)
+double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch patch, bool allSaves = true)
 {
     SampleInstallation sample(parent, kNormalSize);
-    AddAllSaves(sample.Dir());
+    if (allSaves)
+        AddAllSaves(sample.Dir());
     const double start = NowSeconds();
     done = patch(sample.Dir()) && done;
     return NowSeconds() - start;
@@ -125,13 +127,16 @@ double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch pat
 
 bool BenchPatch(const std::wstring& parent)
 {
-    std::vector<double> ours, plain, plainWithSaves;
+    std::vector<double> ours, oursFewSaves, plain, plainWithSaves;
     Phases phases;
     bool allApplied = true;
     for (int run = 0; run < kRuns; ++run) {
         ours.push_back(TimeOnFreshInstallation(parent, allApplied, [](const std::wstring& dir) {
             return ApplyPatch(InfoFor(dir), true).outcome == PatchApplied;
         }));
+        oursFewSaves.push_back(TimeOnFreshInstallation(
+            parent, allApplied,
+            [](const std::wstring& dir) { return ApplyPatch(InfoFor(dir), true).outcome == PatchApplied; }, false));
         plain.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWrite));
         plainWithSaves.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWriteAndRemoveSaves));
         TimeOnFreshInstallation(parent, allApplied, [&phases](const std::wstring& dir) {
@@ -143,6 +148,7 @@ bool BenchPatch(const std::wstring& parent)
         std::printf("patch: a run did not complete; the figures below are not valid\n");
     PrintRatio("1. ApplyPatch / plain durable write", Median(ours) * 1000, Median(plain) * 1000,
                                 1.5, "ms");
+    PrintRatio("   with 7 of the 200 saves present", Median(oursFewSaves) * 1000, Median(plain) * 1000, 1.5, "ms");
     PrintRatio("   same work: + deleting 200 saves", Median(ours) * 1000,
                Median(plainWithSaves) * 1000, 1.5, "ms");
     const double total = phases.hashing + phases.writing + phases.readingBack + phases.replacing + phases.saveRemoval;
