@@ -3,10 +3,9 @@
 
 namespace host {
 
-// A scratch block from the process heap, freed at the end of the object. The heap that
-// Windows' own file copies take their buffers from, so that a copy after a read-back
-// reuses the read-back's bytes rather than growing a second heap (Wine's C runtime keeps
-// a heap of its own).
+// A scratch block from the process heap, freed at the end of the object. Wine's
+// CopyFileExW takes its buffer from that heap too, while Wine's C runtime keeps a heap of
+// its own: a read-back buffer from malloc and the backups' copy buffer grew both heaps.
 class HeapBuffer {
 public:
     explicit HeapBuffer(std::size_t size);
