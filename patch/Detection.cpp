@@ -94,12 +94,13 @@ bool CanWriteInstallDir(const VPath& dir)
 {
     // Names of our own no longer than "Arc00.dat": they fit wherever the archives do.
     // One taken by a file of the player's says nothing, so the next is tried.
+    wchar_t name[] = L"Probe0.qv";
     for (int n = 0; n < 10; ++n) {
-        const std::wstring name = L"Probe" + std::to_wstring(n) + L".qv";
-        if (!dir.CanAppend(name.c_str()))
+        name[5] = static_cast<wchar_t>(L'0' + n);
+        if (!dir.CanAppend(name))
             return false;
         VPath probe = dir;
-        probe.Append(name.c_str());
+        probe.Append(name);
         host::FileStatus status = host::ProbeNewFile(probe.Text());
         if (status != host::FileStatus::Exists)
             return status == host::FileStatus::Ok;

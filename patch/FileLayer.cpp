@@ -19,6 +19,10 @@ public:
         return host::ReadChunk(file, buffer, count, got);
     }
     void Close(Handle file) override { host::CloseFileHandle(file); }
+    Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override
+    {
+        return host::ListFolder(pattern, visitor);
+    }
 
     Status CreateNew(const wchar_t* path, Handle* file) override { return host::CreateNewFile(path, file); }
     Status Write(Handle file, const void* data, std::uint32_t size) override

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/HostFileSystem.h"
+#include "host/HostFolderListing.h"
 
 #include <cstdint>
 
@@ -19,6 +20,8 @@ public:
     virtual Status OpenToRead(const wchar_t* path, Handle* file) = 0;
     virtual Status Read(Handle file, void* buffer, std::uint32_t count, std::uint32_t* got) = 0;
     virtual void Close(Handle file) = 0;  // without flushing
+    // What `pattern` (a folder and "\*") holds, one entry at a time.
+    virtual Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) = 0;
 
     // Changing: each call is one step a crash can fall before or after.
     virtual Status CreateNew(const wchar_t* path, Handle* file) = 0;  // never an existing file

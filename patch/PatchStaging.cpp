@@ -1,7 +1,8 @@
 #include "patch/PatchSteps.h"
 
+#include "host/HostBuffer.h"
+
 #include <cstring>
-#include <vector>
 
 using VLib3::VPath;
 
@@ -30,15 +31,17 @@ PatchFailure VerifyStagedFile(FileLayer& files, const VPath& path, std::uint32_t
     if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
         return FailureOther;
     const auto* expected = static_cast<const unsigned char*>(data);
-    std::vector<unsigned char> chunk(64 * 1024);
+    const host::HeapBuffer chunk(64 * 1024);
+    if (!chunk.Data())
+        return FailureOther;
     std::uint32_t offset = 0;
     for (;;) {
         std::uint32_t got = 0;
-        if (file.Read(chunk.data(), static_cast<std::uint32_t>(chunk.size()), &got) != FileLayer::Status::Ok)
+        if (file.Read(chunk.Data(), static_cast<std::uint32_t>(chunk.Size()), &got) != FileLayer::Status::Ok)
             return FailureOther;
         if (got == 0)
             break;
-        if (got > size - offset || std::memcmp(chunk.data(), expected + offset, got) != 0)
+        if (got > size - offset || std::memcmp(chunk.Data(), expected + offset, got) != 0)
             return FailureOther;
         offset += got;
     }

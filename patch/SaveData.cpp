@@ -1,35 +1,93 @@
 #include "patch/PatchSteps.h"
-#include "support/Text.h"
 
 #include <exception>
-#include <string>
 
 using VLib3::VPath;
 
 namespace {
 
-void RemoveSaveFile(FileLayer& files, const VPath& saveDir, const std::string& name)
+// save00.dat, Qsave00.dat, save01.dat, ... Qsave99.dat: the order of removal.
+constexpr int kSaveSlots = 200;
+constexpr int kNameCapacity = 12;  // "Qsave00.dat" and its terminator
+
+void SaveNameOf(int slot, wchar_t (&name)[kNameCapacity])
 {
-    const std::wstring wideName = VLib3::ToWide(name);
-    // Past 259 characters: a deep install folder that is also the save folder.
-    if (!saveDir.CanAppend(wideName.c_str()))
-        return;
-    VPath path = saveDir;
-    path.Append(wideName.c_str());
-    files.Remove(path.Text());
+    const wchar_t* prefix = slot % 2 ? L"Qsave" : L"save";
+    const int number = slot / 2;
+    int at = 0;
+    while (*prefix)
+        name[at++] = *prefix++;
+    name[at++] = static_cast<wchar_t>(L'0' + number / 10);
+    name[at++] = static_cast<wchar_t>(L'0' + number % 10);
+    for (const wchar_t* extension = L".dat"; *extension; ++extension)
+        name[at++] = *extension;
+    name[at] = L'\0';
 }
+
+// The slot whose name `name` is, compared as Windows compares file names; -1 for none.
+// Case folding never changes a digit or a name's length, so the digits pick the one
+// candidate.
+int SlotOf(const wchar_t* name)
+{
+    int length = 0;
+    while (length < kNameCapacity && name[length])
+        ++length;
+    if (length != 10 && length != 11)
+        return -1;
+    const wchar_t tens = name[length - 6], ones = name[length - 5];
+    if (tens < L'0' || tens > L'9' || ones < L'0' || ones > L'9')
+        return -1;
+    const int slot = ((tens - L'0') * 10 + (ones - L'0')) * 2 + (length == 11 ? 1 : 0);
+    wchar_t candidate[kNameCapacity];
+    SaveNameOf(slot, candidate);
+    return host::SameFileName(name, candidate) ? slot : -1;
+}
+
+// The numbered save files of one listing, each by the spelling the folder gives it.
+class SaveFiles final : public host::FolderVisitor {
+public:
+    void Entry(const wchar_t* name, bool isFolder) override
+    {
+        if (isFolder)
+            return;  // never removed, as a removal by name would not remove it either
+        const int slot = SlotOf(name);
+        if (slot < 0 || found_[slot][0])
+            return;  // a folder that tells case apart may hold two spellings: one is enough
+        for (int i = 0; i < kNameCapacity; ++i)
+            found_[slot][i] = name[i];
+    }
+
+    const wchar_t* Found(int slot) const { return found_[slot][0] ? found_[slot] : nullptr; }
+
+private:
+    wchar_t found_[kSaveSlots][kNameCapacity] = {};
+};
 
 } // namespace
 
 void DeleteSaveData(const InstallInfo& info, FileLayer& files)
 {
     try {
-        for (int n = 0; n < 100; ++n) {
-            RemoveSaveFile(files, info.saveDir, VLib3::StrFormat("save%02d.dat", n));
-            RemoveSaveFile(files, info.saveDir, VLib3::StrFormat("Qsave%02d.dat", n));
+        // One look at the folder instead of 200 removals by name, most of them of files
+        // that are not there.
+        VPath pattern = info.saveDir;
+        if (!pattern.CanAppend(L"*"))
+            return;
+        pattern.Append(L"*");
+        SaveFiles saves;
+        files.ListFolder(pattern.Text(), saves);
+        for (int slot = 0; slot < kSaveSlots; ++slot) {
+            const wchar_t* name = saves.Found(slot);
+            // Past 259 characters: a deep install folder that is also the save folder.
+            if (!name || !info.saveDir.CanAppend(name))
+                continue;
+            VPath path = info.saveDir;
+            path.Append(name);
+            // A file held open or read-only stays; the result is not examined.
+            files.Remove(path.Text());
         }
     } catch (const std::exception&) {
-        // Out of memory for a name: the patch is in, and what save removal came to is
+        // Out of memory for a path: the patch is in, and what save removal came to is
         // never examined.
     }
 }

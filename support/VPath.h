@@ -1,15 +1,16 @@
 #pragma once
+#include "support/RuntimeError.h"
+
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 
 namespace VLib3 {
 
 // What VPath raises for a text of 260 characters or more, so that callers can tell an
 // over-long path from other failures without reading the message.
-class VPathTooLong : public std::runtime_error {
+class VPathTooLong : public VRuntimeError {
 public:
-    VPathTooLong() : std::runtime_error("Err VPath::Create Over _MAX_PATH") {}
+    VPathTooLong() noexcept : VRuntimeError("Err VPath::Create Over _MAX_PATH") {}
 };
 
 // A path in a fixed buffer of MAX_PATH wide characters, copied as a plain value.

@@ -43,7 +43,7 @@ done < <(sed -n 's/^[0-9]* BDATA "\(.*\)"$/\1/p' "$i686/generated/payloads.rc")
 [ "$payload_bytes" -gt 0 ] || { echo "bench: no payloads listed in $i686/generated/payloads.rc" >&2; exit 1; }
 size=$(stat -c %s "$exe")
 code=$((size - payload_bytes))
-target=204800  # 200 KiB
+target=153600  # 150 KiB
 verdict=met; [ $code -le $target ] || verdict="NOT MET"
 printf '%-34s %10d bytes (file %d - payloads %d; target <= %d)  %s\n' \
   "4. 32-bit Update.exe less payloads" "$code" "$size" "$payload_bytes" "$target" "$verdict"
@@ -52,4 +52,23 @@ i686-w64-mingw32-objdump -h "$exe" | while read -r idx name size _; do
   if [[ $idx =~ ^[0-9]+$ ]]; then printf "     %-8s %8d bytes\n" "$name" "$((16#$size))"; fi
 done
 echo "   DLLs it imports: $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
+# Where the bytes come from: the link map's input sections summed by library and object.
+python3 - "$i686/Update/Update.map" <<'PY'
+import collections, re, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+text = text[text.find("Linker script and memory map"):]
+# A long section name stands alone on its line; its address, size and file follow.
+text = re.sub(r"\n (\.\S+)\n\s+0x", r"\n \1 0x", text)
+libraries, objects = collections.Counter(), collections.Counter()
+for m in re.finditer(r"^ \.(?:text|data|rdata|eh_frame|bss)\S*\s+0x[0-9a-f]+\s+0x([0-9a-f]+)\s+(.+)$", text, re.M):
+    source = m.group(2).strip()
+    objects[source.rsplit("/", 1)[-1]] += int(m.group(1), 16)
+    libraries[re.sub(r"\(.*\)$", "", source).rsplit("/", 1)[-1]] += int(m.group(1), 16)
+print("   largest contributors (code, data, unwind tables; from the link map):")
+for name, size in libraries.most_common(6):
+    print(f"     {size:8d} bytes  {name}")
+print("   largest objects:")
+for name, size in objects.most_common(12):
+    print(f"     {size:8d} bytes  {name}")
+PY
 exit 0

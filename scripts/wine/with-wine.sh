@@ -45,7 +45,7 @@ trap cleanup EXIT
 start_display() {
   local number_file
   number_file=$(mktemp /tmp/quorvint-display.XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$number_file.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${QUORVINT_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$number_file" >"$number_file.log" 2>&1 &
   xvfb_pid=$!
   # Under software emulation the server takes seconds to start.
   local waited=0

@@ -1,9 +1,11 @@
 // Patch speed, its breakdown, detection speed and memory use of the engine, each against
 // the plainest way to do the same work with Windows calls, measured side by side.
 #include "BenchSupport.h"
+#include "host/HostLibraries.h"
 #include "patch/Detection.h"
 #include "patch/InstallLocation.h"
 #include "patch/Patch.h"
+#include "patch/PatchRecovery.h"
 #include "patch/PatchSteps.h"
 #include "patch/PayloadIntegrity.h"
 #include "tests/common/GameInfo.h"
@@ -109,13 +111,15 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     phases.saveRemoval += NowSeconds() - t;
 }
 
-// Seconds that `patch` takes on a fresh normal installation with all 200 saves; false
+// Seconds that `patch` takes on a fresh normal installation with all 200 saves (or only
+// the sample's seven and the player's other files); false
 // in `done` when it reports that it did not complete.
 template <typename Patch>
-double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch patch)
+double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch patch, bool allSaves = true)
 {
     SampleInstallation sample(parent, kNormalSize);
-    AddAllSaves(sample.Dir());
+    if (allSaves)
+        AddAllSaves(sample.Dir());
     const double start = NowSeconds();
     done = patch(sample.Dir()) && done;
     return NowSeconds() - start;
@@ -123,13 +127,16 @@ double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch pat
 
 bool BenchPatch(const std::wstring& parent)
 {
-    std::vector<double> ours, plain, plainWithSaves;
+    std::vector<double> ours, oursFewSaves, plain, plainWithSaves;
     Phases phases;
     bool allApplied = true;
     for (int run = 0; run < kRuns; ++run) {
         ours.push_back(TimeOnFreshInstallation(parent, allApplied, [](const std::wstring& dir) {
             return ApplyPatch(InfoFor(dir), true).outcome == PatchApplied;
         }));
+        oursFewSaves.push_back(TimeOnFreshInstallation(
+            parent, allApplied,
+            [](const std::wstring& dir) { return ApplyPatch(InfoFor(dir), true).outcome == PatchApplied; }, false));
         plain.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWrite));
         plainWithSaves.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWriteAndRemoveSaves));
         TimeOnFreshInstallation(parent, allApplied, [&phases](const std::wstring& dir) {
@@ -141,6 +148,7 @@ bool BenchPatch(const std::wstring& parent)
         std::printf("patch: a run did not complete; the figures below are not valid\n");
     PrintRatio("1. ApplyPatch / plain durable write", Median(ours) * 1000, Median(plain) * 1000,
                                 1.5, "ms");
+    PrintRatio("   with 7 of the 200 saves present", Median(oursFewSaves) * 1000, Median(plain) * 1000, 1.5, "ms");
     PrintRatio("   same work: + deleting 200 saves", Median(ours) * 1000,
                Median(plainWithSaves) * 1000, 1.5, "ms");
     const double total = phases.hashing + phases.writing + phases.readingBack + phases.replacing + phases.saveRemoval;
@@ -263,8 +271,8 @@ bool BenchMemory(const std::wstring& parent)
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                          sizeof counters);
     const double growthKiB = (static_cast<double>(patchPeak) - static_cast<double>(before)) / 1024;
-    const bool met = applied && growthKiB < 256;
-    std::printf("%-34s %10.1f KiB (committed private memory at its peak against before; target < 256 KiB)  %s\n",
+    const bool met = applied && growthKiB <= 64;
+    std::printf("%-34s %10.1f KiB (committed private memory at its peak against before; target <= 64 KiB)  %s\n",
                 "3. private bytes growth while patching", growthKiB, met ? "met" : "NOT MET");
     std::printf("   calibration: a heap copy of payload 135 (%u KiB) measures %.1f KiB\n", largest.size / 1024,
                 (static_cast<double>(copyPeak) - static_cast<double>(patchPeak)) / 1024);
@@ -276,9 +284,42 @@ bool BenchMemory(const std::wstring& parent)
     return applied;
 }
 
+// What Update.exe does before its dialog shows, and what it leaves until the patch starts,
+// each timed once in a fresh process, cold, as the program meets it.
+bool BenchStartup(const std::wstring& parent)
+{
+    SampleInstallation sample(parent, kNormalSize);
+    const VLib3::VPath installDir(sample.Dir().c_str());
+    double t = NowSeconds();
+    RecoverInterruptedPatch(installDir);
+    double u = NowSeconds();
+    const double recovery = u - t;
+    const bool recognised = DetectInstallationSafely().info.edition == EditionNormal;
+    t = NowSeconds();
+    const double detection = t - u;
+    const bool writable = CanWriteInstallDir(installDir);
+    u = NowSeconds();
+    const double probe = u - t;
+    const bool loaded = host::LoadSystemLibrary(L"bcrypt.dll") != nullptr;
+    t = NowSeconds();
+    const double bcrypt = t - u;
+    bool intact = true;
+    for (const PayloadEntry& entry : FindPayloadSet(EditionNormal)->entries)
+        intact = IsPayloadIntact(entry.payloadId, FindPayload(entry.payloadId)) && intact;
+    const double payloadCheck = NowSeconds() - t;
+    if (!recognised || !writable || !loaded || !intact)
+        std::printf("start-up: a step failed on the sample; the figures below are not valid\n");
+    std::printf("   before the dialog shows (the program's own work, once, cold): recovery %.2f ms, "
+                "detection %.2f ms (its recovery again included), write probe %.2f ms\n",
+                recovery * 1000, detection * 1000, probe * 1000);
+    std::printf("   left until the patch starts: loading BCrypt %.2f ms, payload check (3 SHA-256) %.2f ms\n",
+                bcrypt * 1000, payloadCheck * 1000);
+    return recognised && writable && loaded && intact;
+}
+
 } // namespace
 
-// bench_patch patch|detection|memory
+// bench_patch patch|detection|memory|startup
 // Exits 0 when the figures were measured, met or not; 1 when they could not be.
 int wmain(int argc, wchar_t** argv)
 {
@@ -292,8 +333,10 @@ int wmain(int argc, wchar_t** argv)
             measured = BenchDetection(parent.Path());
         else if (what == L"memory")
             measured = BenchMemory(parent.Path());
+        else if (what == L"startup")
+            measured = BenchStartup(parent.Path());
         else
-            std::printf("usage: bench_patch patch|detection|memory\n");
+            std::printf("usage: bench_patch patch|detection|memory|startup\n");
     } catch (const std::exception& error) {
         std::printf("benchmark failed: %s\n", error.what());
     }

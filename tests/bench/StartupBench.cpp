@@ -74,7 +74,10 @@ int main(int argc, char** argv)
             shown = shown && t >= 0;
         if (!shown)
             std::printf("start-up: a program showed no window; the figures below are not valid\n");
-        PrintRatio("5. start-up to dialog / minimal dialog", Median(ours) * 1000, Median(reference) * 1000, 1.2, "ms");
+        PrintRatio("5. start-up to dialog / minimal dialog", Median(ours) * 1000, Median(reference) * 1000, 1.05, "ms");
+        std::printf("   the dialog: process start, window and template, as the minimal program has them, %.1f ms; "
+                    "Update.exe's own work before it shows %.1f ms\n",
+                    Median(reference) * 1000, (Median(ours) - Median(reference)) * 1000);
     }
     std::fflush(stdout);
     return shown ? 0 : 1;

@@ -54,7 +54,7 @@ std::string ErrorOf(Action&& action)
 {
     try {
         action();
-    } catch (const std::runtime_error& error) {
+    } catch (const std::exception& error) {
         return error.what();
     }
     return "(none)";

@@ -40,6 +40,11 @@ void ForwardingFiles::Close(Handle file)
     Files().Close(file);
 }
 
+Status ForwardingFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
+{
+    return Files().ListFolder(pattern, visitor);
+}
+
 Status ForwardingFiles::CreateNew(const wchar_t* path, Handle* file)
 {
     Status status = Files().CreateNew(path, file);
