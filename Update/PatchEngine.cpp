@@ -1,5 +1,10 @@
 #include "Update/PatchEngine.h"
 
+RecoveryResult GameEngine::Recover()
+{
+    return RecoverInstalledGame();
+}
+
 Detection GameEngine::Detect()
 {
     return DetectInstallationSafely();

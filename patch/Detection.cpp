@@ -3,7 +3,6 @@
 #include "host/HostFileSystem.h"
 #include "patch/Edition.h"
 #include "patch/InstallLocation.h"
-#include "patch/PatchRecovery.h"
 #include "support/VFileStream.h"
 
 #include <exception>
@@ -52,8 +51,6 @@ Detection Detect()
 
     if (!installDir.CanAppend(kMeasuredArchive))
         return Outcome(DetectInstallDirTooLong);
-    // An interrupted patch is finished or undone before the archive is measured.
-    RecoverInterruptedPatch(installDir);
     VPath archive = installDir;
     archive.Append(kMeasuredArchive);
     std::int32_t size;

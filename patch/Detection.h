@@ -1,8 +1,8 @@
 #pragma once
 #include "patch/InstallInfo.h"
 
-// Finds the game and its edition, after finishing or undoing a patch that was
-// interrupted there. Raises VLib3::VPathTooLong ("Err VPath::Create Over _MAX_PATH")
+// Finds the game and its edition; only reads. An interrupted patch is brought to an
+// end before (RecoverInstalledGame). Raises VLib3::VPathTooLong ("Err VPath::Create Over _MAX_PATH")
 // when a folder is too long to build the paths it needs.
 InstallInfo DetectInstallation();
 

@@ -54,12 +54,20 @@ struct FakePatchEngine : PatchEngine {
     Detection detection;
     bool canWrite = true;
     PatchResult patchResult;
+    RecoveryResult recovery;
 
     // What the patch was asked to do.
     bool appliedRemoveSaves = false;
     InstallInfo appliedInfo;
     CallLog& calls;
 
+    // Logged only when it has something to report, so that the other logs stay as they are.
+    RecoveryResult Recover() override
+    {
+        if (recovery.outcome != Recovery::NothingToDo)
+            calls.push_back(L"recover");
+        return recovery;
+    }
     Detection Detect() override
     {
         calls.push_back(L"detect");

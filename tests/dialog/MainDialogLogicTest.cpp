@@ -105,11 +105,11 @@ struct StartCase {
 
 TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
 {
-    const PatchResult inUse{PatchFailed, FailureInUse, L"Arc04.dat", false};
+    const PatchResult inUse{PatchOutcome::Failed, PatchFailure::InUse, L"Arc04.dat", false};
     const StartCase cases[] = {
         {"applied, saves removed", true, PatchResult{}, texts::kApplied},
         {"applied, saves kept", false, PatchResult{}, texts::kApplied},
-        {"invalid edition", true, PatchResult{PatchInvalidEdition, FailureNone, nullptr, false}, texts::kInvalidData},
+        {"invalid edition", true, PatchResult{PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false}, texts::kInvalidData},
         {"failed", true, inUse, PatchFailureMessage(inUse)},
     };
     for (const StartCase& c : cases) {

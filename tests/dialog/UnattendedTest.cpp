@@ -59,7 +59,7 @@ TEST(RunUnattended, EndsWithThePatchOutcome)
     CallLog calls;
     FakePatchEngine engine(calls);
     engine.detection = Found(EditionNormal);
-    engine.patchResult = {PatchFailed, FailureDiskFull, nullptr, false};
+    engine.patchResult = {PatchOutcome::Failed, PatchFailure::DiskFull, nullptr, false};
     EXPECT_EQ(RunUnattended(engine, false), ExitDiskFull);
 }
 
