@@ -1,4 +1,3 @@
-// NOTE FROM THE LEAD TO THE ISSUE-14 DEVELOPER: read /work/h14-LEAD-RULES.txt now: it holds the house rules and the deadline (17:40) that bind you, left out of your brief by mistake (e.g. never mention the specification or its Parts in code/comments/commits; prove each guard red; no std::string in new code). Then delete this line here and the note at the top of README.md (and in the other files that carry it) and never commit them.
 #include "Update/UpdateApp.h"
 
 #include "Update/AppMessage.h"

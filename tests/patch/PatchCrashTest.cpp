@@ -187,7 +187,16 @@ TEST_P(InterruptedPatch, PowerCutOrSpoiledRecordStillEndsWhole)
             CutAfter(k, Reached::Whole, true);
             if (how != RecordAfterCut::AsLeft && !Spoil(how))
                 continue;
-            ExpectEnded(RecoverInterruptedPatch(installDir, installDir));
+            const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
+            ExpectEnded(result);
+            // Once the record is renamed it is on the disk with every file it governs:
+            // a power cut after that never leaves anything for the player to move.
+            const bool renamed = std::any_of(changes.begin(), changes.begin() + k, [](const FileChange& c) {
+                return c.kind == FileChange::Move && IsFile(c.target, L"Patch.qv2");
+            });
+            if (how == RecordAfterCut::AsLeft && renamed) {
+                EXPECT_NE(result.outcome, Recovery::Blocked) << testing::PrintToString(result.problem.fileName);
+            }
         }
     }
 }

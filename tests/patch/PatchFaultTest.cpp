@@ -207,6 +207,73 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrBackup)
     }
 }
 
+// A copy that fails on a full disk: nothing of the patch's own is left, the record
+// included, which is renamed only once every copy is on the disk.
+class FullAtTheCopy : public ForwardingFiles {
+public:
+    Status CopyToNew(const wchar_t* source, const wchar_t* target) override
+    {
+        return IsFile(target, L"Arc01.qvo") ? Status::DiskFull : ForwardingFiles::CopyToNew(source, target);
+    }
+};
+
+TEST_F(PatchFaultTest, DiskFullAtTheCopyLeavesNothing)
+{
+    FullAtTheCopy disk;
+    ExpectFailure(Patch(disk), PatchFailure::DiskFull, L"Arc01.dat");
+    game.ExpectNothingLost();
+}
+
+// The player makes a file of a name the patch uses just after the checks found none:
+// the patch neither overwrites it nor removes it.
+class PlayerFileAfterTheChecks : public ForwardingFiles {
+public:
+    explicit PlayerFileAfterTheChecks(const wchar_t* name) : name_(name) {}
+    Status CreateNew(const wchar_t* path, Handle* file) override
+    {
+        Race(path);
+        return ForwardingFiles::CreateNew(path, file);
+    }
+    Status CopyToNew(const wchar_t* source, const wchar_t* target) override
+    {
+        Race(target);
+        return ForwardingFiles::CopyToNew(source, target);
+    }
+    const Bytes bytes = PatternBytes(321, 5);
+
+private:
+    void Race(const wchar_t* path)
+    {
+        if (IsFile(path, name_))
+            WriteFileBytes(path, bytes);
+    }
+    const wchar_t* name_;
+};
+
+TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
+{
+    for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        PlayerFileAfterTheChecks player(name);
+        EXPECT_TRUE(Patch(player).Failed());
+        EXPECT_TRUE(ReadFileBytes(game.File(name)) == player.bytes);
+        ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
+        game.ExpectNothingLost();
+    }
+}
+
+// A flush that fails is reported although the close went through: Windows refuses to
+// flush a handle opened only for reading.
+TEST(HostFlushAndClose, ReportsTheFlushNotOnlyTheClose)
+{
+    TempFolder temp;
+    const std::wstring path = temp.File(L"Arc04.qvn");
+    WriteFileBytes(path, PatternBytes(10, 1));
+    host::FileHandle file = nullptr;
+    ASSERT_EQ(host::OpenFileToRead(path.c_str(), &file), host::FileStatus::Ok);
+    EXPECT_NE(host::FlushAndCloseFile(file), host::FileStatus::Ok);
+}
+
 TEST(FileHolds, FindsAnyDifference)
 {
     TempFolder temp;
