@@ -54,6 +54,22 @@ TEST(RunUnattended, ProbesAndPatchesOnlyWhereTheDialogWouldWait)
     }
 }
 
+// A recovery that did anything ends the run with its own code, before detection.
+TEST(RunUnattended, EndsWithTheRecoveryWhenItDidAnything)
+{
+    const std::pair<Recovery, ExitCode> cases[] = {{Recovery::Completed, ExitInterruptedCompleted},
+                                                   {Recovery::Undone, ExitInterruptedUndone},
+                                                   {Recovery::Busy, ExitAnotherCopyRunning}};
+    for (const auto& [outcome, code] : cases) {
+        CallLog calls;
+        FakePatchEngine engine(calls);
+        engine.detection = Found(EditionNormal);
+        engine.recovery.outcome = outcome;
+        EXPECT_EQ(RunUnattended(engine, true), code);
+        EXPECT_EQ(calls, CallLog{L"recover"});
+    }
+}
+
 TEST(RunUnattended, EndsWithThePatchOutcome)
 {
     CallLog calls;
