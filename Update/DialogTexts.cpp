@@ -52,6 +52,10 @@ std::wstring StartCheckMessage(StartCheck check)
         return texts::kInvalidData;
     case StartCheck::NoWriteAccess:
         return texts::kNoAccess;
+    case StartCheck::ProbeNamesTaken:
+        return texts::kProbeNamesTaken;
+    case StartCheck::ProbeFailed:
+        return texts::kProbeFailed;
     case StartCheck::InstallDirTooLong:
         return texts::kPathTooLong;
     case StartCheck::SaveDirTooLong:

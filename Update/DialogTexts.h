@@ -13,6 +13,11 @@ inline constexpr const wchar_t* kNotInstalledField = L"インストールされ�
 inline constexpr const wchar_t* kEditionNormal = L"通常版です。通常版用のアップデートを行います。";
 inline constexpr const wchar_t* kEditionBonus = L"特典パッチが当たっています。特典パッチ用のアップデートを行います。";
 inline constexpr const wchar_t* kNoAccess = L"インストール先にアクセスが出来ません。管理者権限で実行してください。";
+inline constexpr const wchar_t* kProbeNamesTaken =
+    L"インストール先に「Probe0.qv」から「Probe9.qv」までのファイルが残っているため、書き込めるかどうかを確かめられませんでした。"
+    L"これらのファイルを別の場所へ移してから、もう一度アップデートを実行してください。";
+inline constexpr const wchar_t* kProbeFailed =
+    L"インストール先にファイルを作成できるかどうかを確かめられませんでした。しばらく待ってから、もう一度アップデートを実行してください。";
 inline constexpr const wchar_t* kNormalPatched = L"既に通常版用のアップデートがされています。";
 inline constexpr const wchar_t* kBonusPatched = L"既に特典パッチ用のアップデートがされています。";
 inline constexpr const wchar_t* kInvalidData = L"インストール先のデータが不正です。";

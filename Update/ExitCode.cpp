@@ -14,6 +14,10 @@ ExitCode ExitCodeOf(StartCheck check)
         return ExitUnknownEdition;
     case StartCheck::NoWriteAccess:
         return ExitNoWriteAccess;
+    case StartCheck::ProbeNamesTaken:
+        return ExitLeftoverInTheWay;
+    case StartCheck::ProbeFailed:
+        return ExitDetectFailed;
     case StartCheck::InstallDirTooLong:
         return ExitInstallDirTooLong;
     case StartCheck::SaveDirTooLong:

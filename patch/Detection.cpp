@@ -87,19 +87,32 @@ Detection DetectInstallationSafely()
     }
 }
 
-bool CanWriteInstallDir(const VPath& dir)
+WriteProbe ProbeWriteAccess(const VPath& dir)
 {
     // Names of our own no longer than "Arc00.dat": they fit wherever the archives do.
-    // One taken by a file of the player's says nothing, so the next is tried.
-    for (int n = 0; n < 10; ++n) {
-        const std::wstring name = L"Probe" + std::to_wstring(n) + L".qv";
-        if (!dir.CanAppend(name.c_str()))
-            return false;
+    // One taken by a file already there says nothing, so the next is tried.
+    wchar_t name[] = L"Probe0.qv";
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        name[5] = digit;
+        if (!dir.CanAppend(name))
+            return WriteProbe::Failed;
         VPath probe = dir;
-        probe.Append(name.c_str());
-        host::FileStatus status = host::ProbeNewFile(probe.Text());
-        if (status != host::FileStatus::Exists)
-            return status == host::FileStatus::Ok;
+        probe.Append(name);
+        switch (host::ProbeNewFile(probe.Text())) {
+        case host::FileStatus::Ok:
+            return WriteProbe::Writable;
+        case host::FileStatus::Exists:
+            continue;
+        case host::FileStatus::Denied:
+            return WriteProbe::Refused;
+        default:
+            return WriteProbe::Failed;
+        }
     }
-    return false;
+    return WriteProbe::NamesTaken;
+}
+
+bool CanWriteInstallDir(const VPath& dir)
+{
+    return ProbeWriteAccess(dir) == WriteProbe::Writable;
 }

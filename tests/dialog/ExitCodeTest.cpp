@@ -18,6 +18,7 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {StartCheck::NotInstalled, 10},    {StartCheck::NormalPatched, 1},      {StartCheck::BonusPatched, 1},
         {StartCheck::InvalidData, 11},     {StartCheck::NoWriteAccess, 12},     {StartCheck::InstallDirTooLong, 13},
         {StartCheck::SaveDirTooLong, 14},  {StartCheck::ArchiveLocked, 15},     {StartCheck::DetectFailed, 16},
+        {StartCheck::ProbeNamesTaken, 26}, {StartCheck::ProbeFailed, 16},
         {StartCheck::Patchable, 3},  // no ending: reaching it would be a fault
     };
     const std::pair<PatchResult, int> results[] = {
@@ -62,8 +63,9 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
     }
     // Shared on purpose: both patched editions; the edition the patch has no payloads
     // for; failures without a known cause; a game left changed, whatever the cause; a
-    // leftover in the way and another copy running, met by the patch or by the recovery.
-    const std::map<int, int> shared = {{1, 2}, {11, 2}, {24, 2}, {25, 3}, {26, 2}, {27, 2}};
+    // leftover in the way (the probe's names too) and another copy running, met by the
+    // patch or by the recovery; a probe that failed for no reason known is a failed detection.
+    const std::map<int, int> shared = {{1, 2}, {11, 2}, {16, 2}, {24, 2}, {25, 3}, {26, 3}, {27, 2}};
     for (const auto& [code, count] : uses)
         EXPECT_EQ(count, shared.count(code) ? shared.at(code) : 1) << "exit code " << code;
 }

@@ -53,6 +53,7 @@ struct FakePatchEngine : PatchEngine {
     // Answers the fake gives.
     Detection detection;
     bool canWrite = true;
+    WriteProbe notWritable = WriteProbe::Refused;  // the probe's answer when canWrite is false
     PatchResult patchResult;
     RecoveryResult recovery;
 
@@ -73,10 +74,10 @@ struct FakePatchEngine : PatchEngine {
         calls.push_back(L"detect");
         return detection;
     }
-    bool CanWrite(const VLib3::VPath& dir) override
+    WriteProbe CanWrite(const VLib3::VPath& dir) override
     {
         calls.push_back(std::wstring(L"probe ") + dir.Text());
-        return canWrite;
+        return canWrite ? WriteProbe::Writable : notWritable;
     }
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override
     {

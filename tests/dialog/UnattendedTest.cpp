@@ -1,6 +1,7 @@
 // The unattended mode makes the dialog's decisions without a window and patches only
 // where the dialog would wait for the start button.
 #include "FakeMainDialog.h"
+#include "Update/DialogTexts.h"
 #include "Update/Unattended.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,24 @@ TEST(RunUnattended, EndsWithTheRecoveryWhenItDidAnything)
         EXPECT_EQ(RunUnattended(engine, true), code);
         EXPECT_EQ(calls, CallLog{L"recover"});
     }
+}
+
+// "Run as administrator" only where the folder refuses new files.
+TEST(RunUnattended, TheWriteProbeSaysWhatStoodInTheWay)
+{
+    const std::pair<WriteProbe, ExitCode> cases[] = {{WriteProbe::Refused, ExitNoWriteAccess},
+                                                     {WriteProbe::NamesTaken, ExitLeftoverInTheWay},
+                                                     {WriteProbe::Failed, ExitDetectFailed}};
+    for (const auto& [probe, code] : cases) {
+        CallLog calls;
+        FakePatchEngine engine(calls);
+        engine.detection = Found(EditionNormal);
+        engine.canWrite = false;
+        engine.notWritable = probe;
+        EXPECT_EQ(RunUnattended(engine, true), code);
+    }
+    EXPECT_NE(StartCheckMessage(StartCheck::ProbeNamesTaken).find(L"「Probe9.qv」"), std::wstring::npos);
+    EXPECT_EQ(StartCheckMessage(StartCheck::ProbeNamesTaken).find(L"管理者権限"), std::wstring::npos);
 }
 
 TEST(RunUnattended, EndsWithThePatchOutcome)

@@ -26,7 +26,8 @@ TEST(MountReadOnly, InstallFolderOnAReadOnlyMount)
         GTEST_SKIP() << "no read-only mount (run by tests/mounted.sh)";
     auto before = FolderSnapshot(folder);
     ASSERT_EQ(before.count(L"Arc04.dat"), 1u);
-    EXPECT_FALSE(CanWriteInstallDir(VLib3::VPath(folder.c_str())));
+    // Only a folder that refuses new files is one to run the program as administrator for.
+    EXPECT_EQ(ProbeWriteAccess(VLib3::VPath(folder.c_str())), WriteProbe::Refused);
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
     EXPECT_EQ(result.outcome, PatchOutcome::Failed);
     EXPECT_EQ(result.failure, PatchFailure::ReadOnly);
