@@ -11,20 +11,25 @@ std::wstring Cause(const PatchResult& result)
 {
     const std::wstring file = Quoted(result.fileName);
     switch (result.failure) {
-    case FailureInUse:
+    case PatchFailure::NotOurs:
+        return file + L"はこの修正パッチが作成したファイルと確認できないため、そのままにしてあります。"
+                      L"このファイルを別の場所へ移してから、もう一度アップデートを実行してください。";
+    case PatchFailure::AnotherCopy:
+        return texts::kAnotherCopyRunning;
+    case PatchFailure::InUse:
         return file + L"が他のプログラムで使用中のため、置き換えられませんでした。"
                       L"「Quorvint」を起動している場合は終了してから、もう一度アップデートを実行してください。";
-    case FailureReadOnly:
+    case PatchFailure::ReadOnly:
         return file + L"に書き込めませんでした。"
                       L"管理者権限で実行するか、ファイルの読み取り専用属性を外してから、もう一度アップデートを実行してください。";
-    case FailureDiskFull:
+    case PatchFailure::DiskFull:
         return L"ディスクの空き容量が足りないため、" + file + L"を置き換えられませんでした。"
                L"空き容量を増やしてから、もう一度アップデートを実行してください。";
-    case FailureDamagedProgram:
+    case PatchFailure::DamagedProgram:
         return L"アップデートのデータが壊れているため、" + file + L"を置き換えられませんでした。"
                L"修正パッチをもう一度ダウンロードしてから実行してください。";
-    case FailureNone:
-    case FailureOther:
+    case PatchFailure::None:
+    case PatchFailure::Other:
         break;
     }
     return file + L"を置き換えられませんでした。";
@@ -47,6 +52,10 @@ std::wstring StartCheckMessage(StartCheck check)
         return texts::kInvalidData;
     case StartCheck::NoWriteAccess:
         return texts::kNoAccess;
+    case StartCheck::ProbeNamesTaken:
+        return texts::kProbeNamesTaken;
+    case StartCheck::ProbeFailed:
+        return texts::kProbeFailed;
     case StartCheck::InstallDirTooLong:
         return texts::kPathTooLong;
     case StartCheck::SaveDirTooLong:
@@ -70,12 +79,34 @@ std::wstring PatchFailureMessage(const PatchResult& result)
 std::wstring PatchResultMessage(const PatchResult& result)
 {
     switch (result.outcome) {
-    case PatchApplied:
+    case PatchOutcome::Applied:
         return texts::kApplied;
-    case PatchInvalidEdition:
+    case PatchOutcome::InvalidEdition:
         return texts::kInvalidData;
-    case PatchFailed:
+    case PatchOutcome::Failed:
         break;
     }
     return PatchFailureMessage(result);
+}
+
+std::wstring RecoveryMessage(const RecoveryResult& result)
+{
+    switch (result.outcome) {
+    case Recovery::NothingToDo:
+        break;
+    case Recovery::Completed:
+        return texts::kInterruptedCompleted;
+    case Recovery::Undone:
+        return texts::kInterruptedUndone;
+    case Recovery::Busy:
+        return texts::kAnotherCopyRunning;
+    case Recovery::Blocked:
+        // What was done to the archives first, then the file in the way.
+        if (result.archives == Recovery::Completed)
+            return texts::kInterruptedCompleted + Cause(result.problem);
+        if (result.archives == Recovery::Undone)
+            return texts::kInterruptedUndone + Cause(result.problem);
+        return PatchFailureMessage(result.problem);
+    }
+    return L"";
 }

@@ -13,6 +13,11 @@ inline constexpr const wchar_t* kNotInstalledField = L"インストールされ�
 inline constexpr const wchar_t* kEditionNormal = L"通常版です。通常版用のアップデートを行います。";
 inline constexpr const wchar_t* kEditionBonus = L"特典パッチが当たっています。特典パッチ用のアップデートを行います。";
 inline constexpr const wchar_t* kNoAccess = L"インストール先にアクセスが出来ません。管理者権限で実行してください。";
+inline constexpr const wchar_t* kProbeNamesTaken =
+    L"インストール先に「Probe0.qv」から「Probe9.qv」までのファイルが残っているため、書き込めるかどうかを確かめられませんでした。"
+    L"これらのファイルを別の場所へ移してから、もう一度アップデートを実行してください。";
+inline constexpr const wchar_t* kProbeFailed =
+    L"インストール先にファイルを作成できるかどうかを確かめられませんでした。しばらく待ってから、もう一度アップデートを実行してください。";
 inline constexpr const wchar_t* kNormalPatched = L"既に通常版用のアップデートがされています。";
 inline constexpr const wchar_t* kBonusPatched = L"既に特典パッチ用のアップデートがされています。";
 inline constexpr const wchar_t* kInvalidData = L"インストール先のデータが不正です。";
@@ -28,6 +33,12 @@ inline constexpr const wchar_t* kArchiveLocked =
     L"「Quorvint」を起動している場合は終了してから、もう一度アップデートを実行してください。";
 inline constexpr const wchar_t* kDetectFailed =
     L"インストール先を調べることが出来ませんでした。アップデートを実行できません。";
+inline constexpr const wchar_t* kInterruptedCompleted =
+    L"前回のアップデートが途中で中断されていたため、残りの処理を行ってアップデートを完了しました。";
+inline constexpr const wchar_t* kInterruptedUndone =
+    L"前回のアップデートが途中で中断されていたため、変更を元に戻しました。ゲームのデータはアップデート前の状態です。";
+inline constexpr const wchar_t* kAnotherCopyRunning =
+    L"修正パッチがすでに実行中です。実行中の修正パッチが終わってから、必要であればもう一度実行してください。";
 inline constexpr const wchar_t* kUnexpectedError =
     L"予期しないエラーが発生したため、アップデートを終了します。";
 
@@ -42,3 +53,6 @@ std::wstring PatchFailureMessage(const PatchResult& result);
 
 // The message for any outcome of ApplyPatch.
 std::wstring PatchResultMessage(const PatchResult& result);
+
+// The message for what the recovery at the start did; empty when it had nothing to do.
+std::wstring RecoveryMessage(const RecoveryResult& result);

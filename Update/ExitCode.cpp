@@ -14,6 +14,10 @@ ExitCode ExitCodeOf(StartCheck check)
         return ExitUnknownEdition;
     case StartCheck::NoWriteAccess:
         return ExitNoWriteAccess;
+    case StartCheck::ProbeNamesTaken:
+        return ExitLeftoverInTheWay;
+    case StartCheck::ProbeFailed:
+        return ExitDetectFailed;
     case StartCheck::InstallDirTooLong:
         return ExitInstallDirTooLong;
     case StartCheck::SaveDirTooLong:
@@ -29,28 +33,51 @@ ExitCode ExitCodeOf(StartCheck check)
 ExitCode ExitCodeOf(const PatchResult& result)
 {
     switch (result.outcome) {
-    case PatchApplied:
+    case PatchOutcome::Applied:
         return ExitPatched;
-    case PatchInvalidEdition:
+    case PatchOutcome::InvalidEdition:
         return ExitUnknownEdition;
-    case PatchFailed:
+    case PatchOutcome::Failed:
         break;
     }
     // Whatever the cause, a game left changed is what a script must hear first.
     if (result.changed)
         return ExitPatchIncomplete;
     switch (result.failure) {
-    case FailureInUse:
+    case PatchFailure::InUse:
         return ExitArchiveInUse;
-    case FailureReadOnly:
+    case PatchFailure::ReadOnly:
         return ExitArchiveReadOnly;
-    case FailureDiskFull:
+    case PatchFailure::DiskFull:
         return ExitDiskFull;
-    case FailureDamagedProgram:
+    case PatchFailure::DamagedProgram:
         return ExitDamagedProgram;
-    case FailureNone:
-    case FailureOther:
+    case PatchFailure::NotOurs:
+        return ExitLeftoverInTheWay;
+    case PatchFailure::AnotherCopy:
+        return ExitAnotherCopyRunning;
+    case PatchFailure::None:
+    case PatchFailure::Other:
         break;
     }
     return ExitPatchFailed;
+}
+
+ExitCode ExitCodeOf(const RecoveryResult& result)
+{
+    switch (result.outcome) {
+    case Recovery::NothingToDo:
+        break;
+    case Recovery::Completed:
+        return ExitInterruptedCompleted;
+    case Recovery::Undone:
+        return ExitInterruptedUndone;
+    case Recovery::Busy:
+        return ExitAnotherCopyRunning;
+    case Recovery::Blocked:
+        // A leftover to move away, or the reason the patch could not be ended now.
+        return result.problem.failure == PatchFailure::NotOurs ? ExitLeftoverInTheWay
+                                                               : ExitCodeOf(result.problem);
+    }
+    return ExitUnexpectedError;
 }

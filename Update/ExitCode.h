@@ -26,6 +26,14 @@ enum ExitCode : int {
     ExitPatchFailed = 24,
     // The patch failed and an archive could not be put back: run it again.
     ExitPatchIncomplete = 25,
+    // A file of a name the patch uses, not proven the patch's own, is in the way: move it away.
+    ExitLeftoverInTheWay = 26,
+    // Another copy of the program is patching this installation now.
+    ExitAnotherCopyRunning = 27,
+
+    // An interrupted patch found at the start was brought to an end; nothing else was done.
+    ExitInterruptedCompleted = 30,  // the archives are all new: patched
+    ExitInterruptedUndone = 31,     // the archives are all old again: run again to patch
 };
 
 // The code of a run that ends before the patch; Patchable is no ending of a run.
@@ -33,3 +41,6 @@ ExitCode ExitCodeOf(StartCheck check);
 
 // The code of a run that ended with the patch.
 ExitCode ExitCodeOf(const PatchResult& result);
+
+// The code of a run that ends with the recovery at its start; NothingToDo is no ending.
+ExitCode ExitCodeOf(const RecoveryResult& result);

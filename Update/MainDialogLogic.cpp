@@ -40,6 +40,16 @@ StartCheck ShowInstallation(MainDialogView& view, PatchEngine& engine, const Det
 
 bool InitialiseMainDialog(MainDialogView& view, PatchEngine& engine, InstallInfo& record)
 {
+    // An interrupted patch is brought to an end before anything is shown; only after an
+    // undo is there still a patch to offer.
+    const RecoveryResult recovery = engine.Recover();
+    if (recovery.outcome != Recovery::NothingToDo)
+        view.ShowMessage(RecoveryMessage(recovery));
+    if (recovery.outcome != Recovery::NothingToDo && recovery.outcome != Recovery::Undone) {
+        view.TickDeleteSaves();
+        view.Close();
+        return false;
+    }
     const Detection detection = engine.Detect();
     record = detection.info;
     const bool keepOpen = ShowInstallation(view, engine, detection) == StartCheck::Patchable;

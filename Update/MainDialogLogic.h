@@ -16,7 +16,7 @@ public:
     virtual void Close() = 0;  // ends the dialog as "閉じる" does
 };
 
-// Runs detection, stores its result in `record` (once), fills the controls, ticks the
+// Runs the recovery of an interrupted patch, then detection, stores its result in `record` (once), fills the controls, ticks the
 // check box and closes the dialog unless patching is possible. Returns whether it stays open.
 bool InitialiseMainDialog(MainDialogView& view, PatchEngine& engine, InstallInfo& record);
 

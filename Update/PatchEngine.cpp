@@ -1,13 +1,18 @@
 #include "Update/PatchEngine.h"
 
+RecoveryResult GameEngine::Recover()
+{
+    return RecoverInstalledGame();
+}
+
 Detection GameEngine::Detect()
 {
     return DetectInstallationSafely();
 }
 
-bool GameEngine::CanWrite(const VLib3::VPath& installDir)
+WriteProbe GameEngine::CanWrite(const VLib3::VPath& installDir)
 {
-    return CanWriteInstallDir(installDir);
+    return ProbeWriteAccess(installDir);
 }
 
 PatchResult GameEngine::Apply(const InstallInfo& info, bool removeSaves)

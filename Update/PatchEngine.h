@@ -3,20 +3,24 @@
 #pragma once
 #include "patch/Detection.h"
 #include "patch/Patch.h"
+#include "patch/PatchRecovery.h"
 
 class PatchEngine {
 public:
     virtual ~PatchEngine() = default;
 
+    // Brings an interrupted patch to an end; runs before detection.
+    virtual RecoveryResult Recover() = 0;
     virtual Detection Detect() = 0;
-    virtual bool CanWrite(const VLib3::VPath& installDir) = 0;
+    virtual WriteProbe CanWrite(const VLib3::VPath& installDir) = 0;
     virtual PatchResult Apply(const InstallInfo& info, bool removeSaves) = 0;
 };
 
 // The engine itself, on this machine's installation of the game.
 class GameEngine final : public PatchEngine {
 public:
+    RecoveryResult Recover() override;
     Detection Detect() override;
-    bool CanWrite(const VLib3::VPath& installDir) override;
+    WriteProbe CanWrite(const VLib3::VPath& installDir) override;
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override;
 };

@@ -33,5 +33,15 @@ StartCheck CheckDetection(const Detection& detection)
 
 StartCheck ProbeInstallDir(PatchEngine& engine, const InstallInfo& info)
 {
-    return engine.CanWrite(info.installDir) ? StartCheck::Patchable : StartCheck::NoWriteAccess;
+    switch (engine.CanWrite(info.installDir)) {
+    case WriteProbe::Writable:
+        return StartCheck::Patchable;
+    case WriteProbe::Refused:
+        return StartCheck::NoWriteAccess;
+    case WriteProbe::NamesTaken:
+        return StartCheck::ProbeNamesTaken;
+    case WriteProbe::Failed:
+        break;
+    }
+    return StartCheck::ProbeFailed;
 }

@@ -9,7 +9,9 @@ enum class StartCheck {
     NormalPatched,
     BonusPatched,
     InvalidData,        // "Arc04.dat" has a size that no edition has
-    NoWriteAccess,
+    NoWriteAccess,      // the install folder refuses new files
+    ProbeNamesTaken,    // every name of the write probe is taken by a file already there
+    ProbeFailed,        // the write probe failed otherwise
     InstallDirTooLong,
     SaveDirTooLong,     // the application-data folder, not the install folder
     ArchiveLocked,      // "Arc04.dat" is there but cannot be opened: the game running
@@ -19,5 +21,5 @@ enum class StartCheck {
 // What detection alone says; Patchable still needs the write probe.
 StartCheck CheckDetection(const Detection& detection);
 
-// The write probe of a patchable installation: Patchable or NoWriteAccess.
+// The write probe of a patchable installation: Patchable, or why not.
 StartCheck ProbeInstallDir(PatchEngine& engine, const InstallInfo& info);

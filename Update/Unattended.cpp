@@ -4,6 +4,10 @@ ExitCode RunUnattended(PatchEngine& engine, bool removeSaves) noexcept
 {
     // Nobody is there to read a message: even an unexpected error ends as a code.
     try {
+        // A patch interrupted before is brought to an end first, and that ends the run.
+        const RecoveryResult recovery = engine.Recover();
+        if (recovery.outcome != Recovery::NothingToDo)
+            return ExitCodeOf(recovery);
         const Detection detection = engine.Detect();
         StartCheck check = CheckDetection(detection);
         if (check == StartCheck::Patchable)

@@ -168,24 +168,41 @@ void PauseMilliseconds(unsigned milliseconds)
     Sleep(milliseconds);
 }
 
-ProcessLock::~ProcessLock()
+FileLock::~FileLock()
 {
-    if (held_)
-        ReleaseMutex(mutex_);
-    if (mutex_)
-        CloseHandle(mutex_);
+    if (file_)
+        CloseHandle(file_);
 }
 
-bool ProcessLock::TryTake(const wchar_t* name)
+FileStatus FileLock::TryTake(const wchar_t* path)
 {
-    if (!mutex_)
-        mutex_ = CreateMutexW(nullptr, FALSE, name);
-    if (!mutex_)
-        return false;
-    // Abandoned: its holder ended without giving it up, which is what recovery is for.
-    DWORD wait = WaitForSingleObject(mutex_, 0);
-    held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
-    return held_;
+    const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
+    HANDLE file = CreateFileW(path, access, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        file_ = file;
+        return FileStatus::Ok;
+    }
+    FileStatus status = LastFileStatus();
+    if (status != FileStatus::Exists)
+        return status;
+    file = CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        status = LastFileStatus();
+        // Held, or being removed by a holder that has just let go of it.
+        return status == FileStatus::Denied ? FileStatus::InUse : status;
+    }
+    // Only an empty file is a lock a power cut left: anything else is not ours to remove.
+    LARGE_INTEGER size{};
+    FILE_DISPOSITION_INFO remove{};
+    remove.DeleteFile = TRUE;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart != 0 ||
+        !SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove)) {
+        CloseHandle(file);
+        return FileStatus::Exists;
+    }
+    file_ = file;
+    return FileStatus::Ok;
 }
 
 } // namespace host

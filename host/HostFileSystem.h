@@ -64,21 +64,23 @@ FileStatus RemoveFile(const wchar_t* path);
 
 void PauseMilliseconds(unsigned milliseconds);
 
-// A lock of that name that one thread of all processes holds at a time, given up at
-// the end of the object or when its process ends, however it ends.
-class ProcessLock {
+// A lock that is a file in the folder it guards: only those who may write there can
+// hold it. The file is created new, shared with nobody, and removed when it is closed,
+// also when its process ends however it ends. Given up at the end of the object.
+class FileLock {
 public:
-    ProcessLock() = default;
-    ~ProcessLock();
-    ProcessLock(const ProcessLock&) = delete;
-    ProcessLock& operator=(const ProcessLock&) = delete;
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
 
-    // False when another holds it now; never waits.
-    bool TryTake(const wchar_t* name);
+    // Ok when held now; InUse when another process holds it; Exists when a file of that
+    // name is there that is no lock (not empty); never waits. An empty file of that
+    // name that nobody holds, left by a power cut, is taken over.
+    FileStatus TryTake(const wchar_t* path);
 
 private:
-    void* mutex_ = nullptr;
-    bool held_ = false;
+    void* file_ = nullptr;
 };
 
 } // namespace host

@@ -69,7 +69,7 @@ public:
     Sha256Session(const Sha256Session&) = delete;
     Sha256Session& operator=(const Sha256Session&) = delete;
 
-    bool Compute(const void* data, std::size_t size, unsigned char (&digest)[32])
+    bool Add(const void* data, std::size_t size)
     {
         if (!hash_)
             return false;
@@ -81,7 +81,17 @@ public:
             bytes += chunk;
             size -= chunk;
         }
-        return bcrypt_.finishHash(hash_, digest, sizeof digest, 0) == 0;
+        return true;
+    }
+
+    bool Finish(unsigned char (&digest)[32])
+    {
+        return hash_ && bcrypt_.finishHash(hash_, digest, sizeof digest, 0) == 0;
+    }
+
+    bool Compute(const void* data, std::size_t size, unsigned char (&digest)[32])
+    {
+        return Add(data, size) && Finish(digest);
     }
 
 private:
@@ -99,6 +109,30 @@ bool ComputeSha256(const void* data, std::size_t size, unsigned char (&digest)[3
         return false;
     Sha256Session session(bcrypt);
     return session.Compute(data, size, digest);
+}
+
+Sha256::Sha256()
+{
+    const BCryptFunctions& bcrypt = BCrypt();
+    if (bcrypt.Complete())
+        session_ = new Sha256Session(bcrypt);
+    failed_ = session_ == nullptr;
+}
+
+Sha256::~Sha256()
+{
+    delete static_cast<Sha256Session*>(session_);
+}
+
+bool Sha256::Add(const void* data, std::size_t size)
+{
+    failed_ = failed_ || !static_cast<Sha256Session*>(session_)->Add(data, size);
+    return !failed_;
+}
+
+bool Sha256::Finish(unsigned char (&digest)[32])
+{
+    return !failed_ && static_cast<Sha256Session*>(session_)->Finish(digest);
 }
 
 } // namespace host

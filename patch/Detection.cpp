@@ -3,7 +3,6 @@
 #include "host/HostFileSystem.h"
 #include "patch/Edition.h"
 #include "patch/InstallLocation.h"
-#include "patch/PatchRecovery.h"
 #include "support/VFileStream.h"
 
 #include <exception>
@@ -52,8 +51,6 @@ Detection Detect()
 
     if (!installDir.CanAppend(kMeasuredArchive))
         return Outcome(DetectInstallDirTooLong);
-    // An interrupted patch is finished or undone before the archive is measured.
-    RecoverInterruptedPatch(installDir);
     VPath archive = installDir;
     archive.Append(kMeasuredArchive);
     std::int32_t size;
@@ -90,20 +87,32 @@ Detection DetectInstallationSafely()
     }
 }
 
-bool CanWriteInstallDir(const VPath& dir)
+WriteProbe ProbeWriteAccess(const VPath& dir)
 {
     // Names of our own no longer than "Arc00.dat": they fit wherever the archives do.
-    // One taken by a file of the player's says nothing, so the next is tried.
+    // One taken by a file already there says nothing, so the next is tried.
     wchar_t name[] = L"Probe0.qv";
-    for (int n = 0; n < 10; ++n) {
-        name[5] = static_cast<wchar_t>(L'0' + n);
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        name[5] = digit;
         if (!dir.CanAppend(name))
-            return false;
+            return WriteProbe::Failed;
         VPath probe = dir;
         probe.Append(name);
-        host::FileStatus status = host::ProbeNewFile(probe.Text());
-        if (status != host::FileStatus::Exists)
-            return status == host::FileStatus::Ok;
+        switch (host::ProbeNewFile(probe.Text())) {
+        case host::FileStatus::Ok:
+            return WriteProbe::Writable;
+        case host::FileStatus::Exists:
+            continue;
+        case host::FileStatus::Denied:
+            return WriteProbe::Refused;
+        default:
+            return WriteProbe::Failed;
+        }
     }
-    return false;
+    return WriteProbe::NamesTaken;
+}
+
+bool CanWriteInstallDir(const VPath& dir)
+{
+    return ProbeWriteAccess(dir) == WriteProbe::Writable;
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "patch/InstallInfo.h"
 
-// Finds the game and its edition, after finishing or undoing a patch that was
-// interrupted there. Raises VLib3::VPathTooLong ("Err VPath::Create Over _MAX_PATH")
+// Finds the game and its edition; only reads. An interrupted patch is brought to an
+// end before (RecoverInstalledGame). Raises VLib3::VPathTooLong ("Err VPath::Create Over _MAX_PATH")
 // when a folder is too long to build the paths it needs.
 InstallInfo DetectInstallation();
 
@@ -21,5 +21,13 @@ struct Detection {
 };
 Detection DetectInstallationSafely();
 
-// True when a new file can be created in the folder. The probe leaves nothing behind.
+// Whether a new file can be created in the folder, with a short file of the patch's own
+// ("Probe0.qv", or the next name when one is taken). The probe leaves nothing behind.
+enum class WriteProbe {
+    Writable,
+    Refused,     // the folder refuses new files: no write access
+    NamesTaken,  // "Probe0.qv" to "Probe9.qv" are all there already (left by power cuts, or anyone's)
+    Failed,      // anything else: a probe name held by a program, the folder gone
+};
+WriteProbe ProbeWriteAccess(const VLib3::VPath& dir);
 bool CanWriteInstallDir(const VLib3::VPath& dir);

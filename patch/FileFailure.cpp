@@ -6,17 +6,22 @@ PatchFailure FailureFromStatus(FileStatus status)
 {
     switch (status) {
     case FileStatus::Ok:
-        return FailureNone;
+        return PatchFailure::None;
     case FileStatus::InUse:
-        return FailureInUse;
+        return PatchFailure::InUse;
     case FileStatus::Denied:
-        return FailureReadOnly;
+        return PatchFailure::ReadOnly;
     case FileStatus::DiskFull:
-        return FailureDiskFull;
+        return PatchFailure::DiskFull;
     case FileStatus::NotFound:
     case FileStatus::Exists:
     case FileStatus::Other:
-        return FailureOther;
+        return PatchFailure::Other;
     }
-    return FailureOther;
+    return PatchFailure::Other;
+}
+
+PatchResult StepResult(FileStatus status, const wchar_t* fileName)
+{
+    return status == FileStatus::Ok ? kStepDone : StepFailed(FailureFromStatus(status), fileName);
 }

@@ -1,143 +1,146 @@
 #include "patch/Patch.h"
 
-#include "patch/PatchRecovery.h"
-#include "patch/PatchSteps.h"
+#include "patch/FileFailure.h"
+#include "patch/Journal.h"
+#include "patch/PatchLock.h"
+#include "patch/PatchPreflight.h"
+#include "patch/PatchReplace.h"
+#include "patch/PatchRun.h"
+#include "patch/PatchStaging.h"
 #include "patch/PayloadIntegrity.h"
-
-#include <exception>
-#include <vector>
+#include "patch/SaveData.h"
 
 using VLib3::VPath;
 
 namespace {
 
-constexpr PatchResult kApplied = {PatchApplied, FailureNone, nullptr, false};
-constexpr PatchResult kInvalidEdition = {PatchInvalidEdition, FailureNone, nullptr, false};
+constexpr PatchResult kInvalidEdition = {PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false};
 
-PatchResult Failed(const Problem& problem, bool changed)
-{
-    return {PatchFailed, problem.failure, problem.fileName, changed};
-}
-
-// The files this run has made so far, removed again, the journal last, unless the
-// run gets as far as replacing archives: from then on the journal governs them.
+// The files this run has made so far, removed again, the record last, unless the run
+// gets as far as replacing archives: from then on the record governs them.
 class PreparedFiles {
 public:
     explicit PreparedFiles(FileLayer& files) : files_(files) {}
     ~PreparedFiles()
     {
-        for (auto made = made_.rbegin(); made != made_.rend(); ++made)
-            files_.Remove((*made)->Text());
+        while (count_ > 0)
+            files_.Remove(made_[--count_]->Text());
     }
     PreparedFiles(const PreparedFiles&) = delete;
     PreparedFiles& operator=(const PreparedFiles&) = delete;
 
-    void Made(const VPath& path) { made_.push_back(&path); }
-    void HandOver() { made_.clear(); }
+    void Made(const VPath& path) { made_[count_++] = &path; }
+    void HandOver() { count_ = 0; }
 
 private:
     FileLayer& files_;
-    std::vector<const VPath*> made_;
+    const VPath* made_[2 * kArchiveCount + 1] = {};
+    int count_ = 0;
 };
 
 // Everything that can be known before writing: payloads whole, archives free, room on
 // the disk, and no file of the names the run will make.
-Problem CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const PayloadSet& set,
-                           const Payload (&payloads)[kArchiveCount], const PatchPaths& paths)
+PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const PayloadSet& set,
+                               const Payload (&payloads)[kArchiveCount], const PatchPaths& paths)
 {
     std::uint64_t bytesNeeded = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         if (!IsPayloadIntact(set.entries[i].payloadId, payloads[i]))
-            return {FailureDamagedProgram, kArchiveNames[i]};
+            return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
         bytesNeeded += payloads[i].size;
     }
     for (int i = 0; i < kArchiveCount; ++i) {
         PatchFailure failure = CheckTargetReplaceable(files, paths.archives[i].target);
-        if (failure != FailureNone)
-            return {failure, kArchiveNames[i]};
+        if (failure != PatchFailure::None)
+            return StepFailed(failure, kArchiveNames[i]);
     }
     PatchFailure failure = CheckDiskSpace(files, info.installDir, bytesNeeded);
-    if (failure != FailureNone)
-        return {failure, nullptr};
-    for (const ArchivePaths& archive : paths.archives) {
-        if (files.Exists(archive.staged.Text()) || files.Exists(archive.backup.Text()))
-            return {FailureOther, nullptr};
+    if (failure != PatchFailure::None)
+        return StepFailed(failure);
+    for (int i = 0; i < kArchiveCount; ++i) {
+        if (files.Exists(paths.archives[i].staged.Text()))
+            return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+        if (files.Exists(paths.archives[i].backup.Text()))
+            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }
-    if (files.Exists(paths.preparing.Text()) || files.Exists(paths.replacing.Text()))
-        return {FailureOther, nullptr};
-    return kNothingWrong;
+    if (files.Exists(paths.preparing.Text()))
+        return StepFailed(PatchFailure::NotOurs, kPreparingName);
+    if (files.Exists(paths.replacing.Text()))
+        return StepFailed(PatchFailure::NotOurs, kReplacingName);
+    return kStepDone;
 }
 
-// The journal, then the staged payloads read back, then the backups: nothing that the
-// game reads is touched yet.
-Problem Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                const ArchivesPresent& before, PreparedFiles& made)
+// The record, then the staged payloads read back, then the copies, each on the disk
+// before the record is renamed: nothing that the game reads is touched yet.
+PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
+                    const JournalRecord& record, PreparedFiles& made)
 {
-    const std::string journal = JournalText(before);
-    PatchFailure failure = WriteBlockToFile(files, paths.preparing, static_cast<std::uint32_t>(journal.size()),
-                                            journal.data());
-    if (failure != FailureNone)
-        return {failure, nullptr};
+    PatchResult result = WriteJournal(files, paths, record);
+    if (result.Failed())
+        return result;
     made.Made(paths.preparing);
     for (int i = 0; i < kArchiveCount; ++i) {
-        failure = InstallPayload(files, paths.archives[i], payloads[i]);
-        if (failure != FailureNone)
-            return {failure, kArchiveNames[i]};
+        result = InstallPayload(files, paths.archives[i], payloads[i], kArchiveNames[i]);
+        if (result.Failed())
+            return result;
         made.Made(paths.archives[i].staged);
     }
-    // The last archive needs no backup: once it is in place the patch is complete.
+    // The last archive needs no copy: once it is in place the patch is complete.
     for (int i = 0; i + 1 < kArchiveCount; ++i) {
-        if (!before.present[i])
+        if (!record.archives[i].existed)
             continue;
         const ArchivePaths& archive = paths.archives[i];
-        failure = FailureFromStatus(files.CopyToNew(archive.target.Text(), archive.backup.Text()));
-        if (failure != FailureNone)
-            return {failure, kArchiveNames[i]};
+        result = StepResult(files.CopyToNew(archive.target.Text(), archive.backup.Text()), kArchiveNames[i]);
+        if (result.Failed())
+            return result;
         made.Made(archive.backup);
+        // The copy is what an undo puts back: it must be the bytes the record gives.
+        if (!HoldsRecordedBytes(files, archive.backup, record.archives[i]))
+            return StepFailed(PatchFailure::Other, kArchiveNames[i]);
     }
-    return kNothingWrong;
+    return BeginReplacing(files, paths);
 }
 
 PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, const PayloadSet& set,
                   const PayloadLookup& lookup)
 {
     const PatchPaths paths = PatchPathsIn(info.installDir);
-    // Another copy of the program, started twice by mistake, is patching now.
-    host::ProcessLock lock;
-    if (!lock.TryTake(kPatchLockName))
-        return Failed({FailureInUse, nullptr}, false);
-    // What an interrupted run left is finished or undone first.
-    Problem problem = kNothingWrong;
-    if (RecoverJournal(files, paths, &problem) == Recovery::Unfinished)
-        return Failed(problem, true);
+    // Another copy of the program, started twice by mistake, may be patching now.
+    host::FileLock lock;
+    PatchResult result = TakePatchLock(lock, paths);
+    if (result.Failed())
+        return result;
 
     Payload payloads[kArchiveCount];
-    ArchivesPresent before;
-    for (int i = 0; i < kArchiveCount; ++i) {
+    JournalRecord record;
+    record.edition = info.edition;
+    record.removeSaves = removeSaves;
+    for (int i = 0; i < kArchiveCount; ++i)
         payloads[i] = lookup(set.entries[i].payloadId);
-        before.present[i] = files.Exists(paths.archives[i].target.Text());
+    result = CheckBeforeWriting(files, info, set, payloads, paths);
+    if (result.Failed())
+        return result;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        result = MeasureArchive(files, paths.archives[i].target, record.archives[i]);
+        if (result.Failed())
+            return StepFailed(result.failure, kArchiveNames[i]);
     }
-    problem = CheckBeforeWriting(files, info, set, payloads, paths);
-    if (problem)
-        return Failed(problem, false);
     {
         PreparedFiles made(files);
-        problem = Prepare(files, paths, payloads, before, made);
-        if (problem)
-            return Failed(problem, false);
-        FileLayer::Status status = files.Move(paths.preparing.Text(), paths.replacing.Text(), false);
-        if (status != FileLayer::Status::Ok)
-            return Failed({FailureFromStatus(status), nullptr}, false);
+        result = Prepare(files, paths, payloads, record, made);
+        if (result.Failed())
+            return result;
         made.HandOver();
     }
-    bool changed = false;
-    problem = ReplaceArchives(files, paths, before, &changed);
-    if (problem)
-        return Failed(problem, changed);
-    // The saves go only once the new archives are all in place.
+    result = ReplaceArchives(files, paths, record);
+    if (result.Failed())
+        return result;
+    // The saves go only once the new archives are all in place, and before the record:
+    // a start after an interruption here still knows the player's choice.
     if (removeSaves)
         DeleteSaveData(info, files);
-    return kApplied;
+    DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
+    return kStepDone;
 }
 
 } // namespace
@@ -150,9 +153,9 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer
         return kInvalidEdition;
     try {
         return Patch(info, removeSaves, files, *set, lookup);
-    } catch (const std::exception&) {
+    } catch (const VLib3::VPathTooLong&) {
         // An install folder too long for the archives' paths; nothing was written.
-        return Failed({FailureOther, nullptr}, false);
+        return StepFailed(PatchFailure::Other);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "patch/FileRetry.h"
-#include "patch/PatchSteps.h"
+#include "patch/FileFailure.h"
+#include "patch/PatchPreflight.h"
 
 using host::FileStatus;
 
@@ -8,15 +9,15 @@ PatchFailure CheckTargetReplaceable(FileLayer& files, const VLib3::VPath& target
     bool readOnly = false;
     FileStatus status = files.ReadAttributes(target.Text(), &readOnly);
     if (status == FileStatus::NotFound)
-        return FailureNone;
+        return PatchFailure::None;
     if (status != FileStatus::Ok)
         return FailureFromStatus(status);
     if (readOnly)
-        return FailureReadOnly;
+        return PatchFailure::ReadOnly;
     status = RetryWhileHeld([&] { return files.ProbeExclusiveWrite(target.Text()); },
                             [](FileStatus s) { return s == FileStatus::InUse; });
     if (status == FileStatus::NotFound)
-        return FailureNone;
+        return PatchFailure::None;
     return FailureFromStatus(status);
 }
 
@@ -27,6 +28,6 @@ PatchFailure CheckDiskSpace(FileLayer& files, const VLib3::VPath& installDir, st
     std::uint64_t freeBytes = 0;
     // When the free space is unknown, the staged writes find out.
     if (!files.FreeDiskBytes(installDir.Text(), &freeBytes))
-        return FailureNone;
-    return freeBytes < bytesNeeded + margin ? FailureDiskFull : FailureNone;
+        return PatchFailure::None;
+    return freeBytes < bytesNeeded + margin ? PatchFailure::DiskFull : PatchFailure::None;
 }

@@ -1,120 +1,257 @@
 #include "patch/PatchRecovery.h"
 
-#include "patch/PatchSteps.h"
+#include "patch/ArchiveMove.h"
+#include "patch/InstallLocation.h"
+#include "patch/Journal.h"
+#include "patch/PatchLock.h"
+#include "patch/PatchStaging.h"
+#include "patch/PayloadIntegrity.h"
+#include "patch/SaveData.h"
 
-#include <exception>
+#include <cstring>
 
-using host::FileStatus;
 using VLib3::VPath;
 
 namespace {
 
-// Removes a file of ours; one that is gone already is no failure.
-PatchFailure RemoveOurs(FileLayer& files, const VPath& path)
+RecoveryResult Ended(Recovery outcome)
 {
-    FileStatus status = files.Remove(path.Text());
-    return status == FileStatus::NotFound ? FailureNone : FailureFromStatus(status);
+    RecoveryResult result;
+    result.outcome = outcome;
+    return result;
 }
 
-// Removes the files in order and the journal after them, so that whatever is left
-// stays recognisable as ours; the journal stays while any of them does.
-template <typename Paths>
-Problem RemoveThenJournal(FileLayer& files, const Paths& ours, const VPath& journal)
+RecoveryResult Blocked(Recovery archives, const PatchResult& problem)
 {
-    Problem problem = kNothingWrong;
-    for (const VPath* path : ours) {
-        PatchFailure failure = RemoveOurs(files, *path);
-        if (failure != FailureNone && !problem)
-            problem = {failure, nullptr};
+    RecoveryResult result;
+    result.outcome = Recovery::Blocked;
+    result.archives = archives;
+    result.problem = problem;
+    return result;
+}
+
+// The names a patch run makes, with their paths, in the order they are looked at.
+struct OwnFile {
+    const VPath* path;
+    const wchar_t* name;
+};
+
+int OwnFiles(const PatchPaths& paths, OwnFile (&own)[2 * kArchiveCount + 2])
+{
+    int count = 0;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        own[count++] = {&paths.archives[i].staged, kStagedNames[i]};
+        own[count++] = {&paths.archives[i].backup, kCopyNames[i]};
     }
-    if (problem)
-        return problem;
-    PatchFailure failure = RemoveOurs(files, journal);
-    return failure == FailureNone ? kNothingWrong : Problem{failure, nullptr};
+    own[count++] = {&paths.preparing, kPreparingName};
+    own[count++] = {&paths.replacing, kReplacingName};
+    return count;
+}
+
+bool AnyOwnFile(FileLayer& files, const PatchPaths& paths)
+{
+    OwnFile own[2 * kArchiveCount + 2];
+    const int count = OwnFiles(paths, own);
+    for (int i = 0; i < count; ++i)
+        if (files.Exists(own[i].path->Text()))
+            return true;
+    return false;
+}
+
+// Without a record the edition is what "Arc04.dat" says: its payload, or its old size.
+Edition EditionFromArchives(FileLayer& files, const PatchPaths& paths, const PayloadLookup& lookup)
+{
+    const VPath& measured = paths.archives[kArchiveCount - 1].target;
+    for (Edition edition : {EditionNormal, EditionBonus}) {
+        const PayloadSet* set = FindPayloadSet(edition);
+        if (FileHolds(files, measured, lookup(set->entries[kArchiveCount - 1].payloadId)))
+            return edition;
+    }
+    ArchiveRecord now;
+    if (MeasureArchive(files, measured, now).Failed() || !now.existed || now.size > 0x7FFFFFFFu)
+        return EditionUnknown;
+    Edition edition = EditionFromArchiveSize(static_cast<std::int32_t>(now.size));
+    return edition == EditionNormal || edition == EditionBonus ? edition : EditionUnknown;
+}
+
+// The rest of the patch, from the program's own payloads: each archive not yet new is
+// staged (a staged file of ours that holds other bytes is made anew) and replaced in
+// order, "Arc04.dat" last.
+PatchResult CompleteArchives(FileLayer& files, const PatchPaths& paths, const PayloadSet& set,
+                             const Payload (&payloads)[kArchiveCount], const bool (&isNew)[kArchiveCount],
+                             bool stagedAreOurs)
+{
+    for (int i = 0; i < kArchiveCount; ++i) {
+        if (isNew[i])
+            continue;
+        if (!IsPayloadIntact(set.entries[i].payloadId, payloads[i]))
+            return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
+        const ArchivePaths& archive = paths.archives[i];
+        if (files.Exists(archive.staged.Text())) {
+            if (FileHolds(files, archive.staged, payloads[i]))
+                continue;
+            if (!stagedAreOurs)
+                return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+            PatchResult removed = RemoveOurs(files, archive.staged, kStagedNames[i]);
+            if (removed.Failed())
+                return removed;
+        }
+        PatchResult staged = InstallPayload(files, archive, payloads[i], kArchiveNames[i]);
+        if (staged.Failed())
+            return staged;
+    }
+    for (int i = 0; i < kArchiveCount; ++i) {
+        if (isNew[i])
+            continue;
+        PatchResult replaced =
+            ReplaceArchive(files, paths.archives[i].staged, paths.archives[i].target, kArchiveNames[i]);
+        if (replaced.Failed())
+            return replaced;
+    }
+    return kStepDone;
+}
+
+bool SameBytes(FileLayer& files, const VPath& a, const VPath& b)
+{
+    ArchiveRecord first;
+    return !MeasureArchive(files, a, first).Failed() && first.existed && HoldsRecordedBytes(files, b, first);
+}
+
+// A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
+// verified record stands over it. The first that is not is named.
+PatchResult FindForeignLeftover(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
+                                const JournalRead& preparing, const JournalRead& replacing,
+                                const JournalRecord* record)
+{
+    for (int i = 0; i < kArchiveCount; ++i) {
+        const ArchivePaths& archive = paths.archives[i];
+        if (files.Exists(archive.staged.Text()) && !record && !FileHolds(files, archive.staged, payloads[i]))
+            return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+        if (files.Exists(archive.backup.Text()) && !SameBytes(files, archive.target, archive.backup) &&
+            !(record && (HoldsRecordedBytes(files, archive.backup, record->archives[i]) ||
+                         HoldsRecordedBytes(files, archive.target, record->archives[i]))))
+            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
+    }
+    if (preparing.state == JournalState::NotARecord)
+        return StepFailed(PatchFailure::NotOurs, kPreparingName);
+    if (replacing.state == JournalState::NotARecord)
+        return StepFailed(PatchFailure::NotOurs, kReplacingName);
+    return kStepDone;
+}
+
+RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
+                       const PayloadLookup& lookup)
+{
+    if (!AnyOwnFile(files, paths))
+        return Ended(Recovery::NothingToDo);
+    const JournalRead replacing = ReadJournal(files, paths.replacing);
+    const JournalRead preparing = ReadJournal(files, paths.preparing);
+    const bool replacingVerified = replacing.state == JournalState::Verified;
+    const JournalRecord* record = replacingVerified ? &replacing.record
+                                  : preparing.state == JournalState::Verified ? &preparing.record
+                                                                              : nullptr;
+    const Edition edition = record ? record->edition : EditionFromArchives(files, paths, lookup);
+    const PayloadSet* set = FindPayloadSet(edition);
+    if (!set) {
+        // Nothing to compare the files with: none of them can be proven ours.
+        OwnFile own[2 * kArchiveCount + 2];
+        const int count = OwnFiles(paths, own);
+        for (int i = 0; i < count; ++i)
+            if (files.Exists(own[i].path->Text()))
+                return Blocked(Recovery::NothingToDo, StepFailed(PatchFailure::NotOurs, own[i].name));
+        return Ended(Recovery::NothingToDo);
+    }
+    Payload payloads[kArchiveCount];
+    bool isNew[kArchiveCount] = {};
+    for (int i = 0; i < kArchiveCount; ++i) {
+        payloads[i] = lookup(set->entries[i].payloadId);
+        isNew[i] = FileHolds(files, paths.archives[i].target, payloads[i]);
+    }
+
+    // "Arc04.dat" goes in last: new, it means the patch was committed.
+    Recovery archives = record ? Recovery::Undone : Recovery::NothingToDo;
+    if (isNew[kArchiveCount - 1]) {
+        archives = Recovery::Completed;
+    } else if (isNew[0] || isNew[1]) {
+        PatchResult undo = record ? PutArchivesBack(files, paths, *record, isNew)
+                                  : StepFailed(PatchFailure::NotOurs, replacing.state == JournalState::Absent
+                                                                          ? kPreparingName
+                                                                          : kReplacingName);
+        if (undo.Failed() && undo.failure != PatchFailure::NotOurs) {
+            undo.changed = true;
+            return Blocked(Recovery::NothingToDo, undo);
+        }
+        if (!undo.Failed()) {
+            archives = Recovery::Undone;
+        } else {
+            // No proof of the old bytes: the patch is completed instead.
+            PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, record != nullptr);
+            if (forward.Failed()) {
+                forward.changed = true;
+                return Blocked(Recovery::NothingToDo, forward);
+            }
+            archives = Recovery::Completed;
+        }
+    }
+
+    PatchResult foreign = FindForeignLeftover(files, paths, payloads, preparing, replacing, record);
+    if (foreign.Failed())
+        return Blocked(archives, foreign);
+    // The player's choice about the saves is known only from a record of a patch that
+    // had begun replacing archives.
+    if (archives == Recovery::Completed && replacingVerified && record->removeSaves) {
+        InstallInfo info;
+        info.saveDir = saveDir;
+        DeleteSaveData(info, files);
+    }
+    PatchResult discarded = kStepDone;
+    if (replacingVerified && preparing.state == JournalState::Verified)
+        discarded = RemoveOurs(files, paths.preparing, kPreparingName);
+    if (!discarded.Failed())
+        discarded = replacingVerified ? DiscardPatchFiles(files, paths, paths.replacing, kReplacingName)
+                                      : DiscardPatchFiles(files, paths, paths.preparing, kPreparingName);
+    if (discarded.Failed())
+        return Blocked(archives, discarded);
+    return Ended(archives);
 }
 
 } // namespace
 
-bool PutArchivesBack(FileLayer& files, const PatchPaths& paths, const ArchivesPresent& before, int replaced,
-                     Problem* problem)
+RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& saveDir, FileLayer& files,
+                                       const PayloadLookup& lookup)
 {
-    *problem = kNothingWrong;
-    for (int i = replaced - 1; i >= 0; --i) {
-        const ArchivePaths& archive = paths.archives[i];
-        PatchFailure failure = FailureNone;
-        if (!before.present[i])
-            failure = RemoveOurs(files, archive.target);
-        else if (files.Exists(archive.backup.Text()))
-            failure = ReplaceArchive(files, archive.backup, archive.target);
-        if (failure != FailureNone && !*problem)
-            *problem = {failure, kArchiveNames[i]};
-    }
-    return !*problem;
-}
-
-Problem DiscardAfterUndo(FileLayer& files, const PatchPaths& paths)
-{
-    FileStatus status = files.Move(paths.replacing.Text(), paths.preparing.Text(), false);
-    if (status != FileStatus::Ok)
-        return {FailureFromStatus(status), nullptr};
-    return DiscardPrepared(files, paths);
-}
-
-Problem DiscardPrepared(FileLayer& files, const PatchPaths& paths)
-{
-    const VPath* prepared[2 * kArchiveCount];
-    for (int i = 0; i < kArchiveCount; ++i) {
-        prepared[2 * i] = &paths.archives[i].staged;
-        prepared[2 * i + 1] = &paths.archives[i].backup;
-    }
-    return RemoveThenJournal(files, prepared, paths.preparing);
-}
-
-Problem FinishReplaced(FileLayer& files, const PatchPaths& paths)
-{
-    const VPath* backups[kArchiveCount];
-    for (int i = 0; i < kArchiveCount; ++i)
-        backups[i] = &paths.archives[i].backup;
-    return RemoveThenJournal(files, backups, paths.replacing);
-}
-
-Recovery RecoverJournal(FileLayer& files, const PatchPaths& paths, Problem* problem)
-{
-    *problem = kNothingWrong;
-    ArchivesPresent before;
-    if (ReadJournal(files, paths.replacing, &before) == JournalState::Written) {
-        // Archives are replaced in order, each one's staged file gone with it.
-        int replaced = kArchiveCount;
-        while (replaced > 0 && files.Exists(paths.archives[replaced - 1].staged.Text()))
-            --replaced;
-        if (replaced == kArchiveCount) {
-            *problem = FinishReplaced(files, paths);
-            return *problem ? Recovery::Unfinished : Recovery::Finished;
-        }
-        if (!PutArchivesBack(files, paths, before, replaced, problem))
-            return Recovery::Unfinished;
-        *problem = DiscardAfterUndo(files, paths);
-        return *problem ? Recovery::Unfinished : Recovery::Undone;
-    }
-    JournalState preparing = ReadJournal(files, paths.preparing, &before);
-    if (preparing != JournalState::Written && preparing != JournalState::Torn)
-        return Recovery::NothingToDo;
-    *problem = DiscardPrepared(files, paths);
-    return *problem ? Recovery::Unfinished : Recovery::Undone;
-}
-
-const wchar_t* const kPatchLockName = L"Global\\QuorvintFixPatch";
-
-Recovery RecoverInterruptedPatch(const VPath& installDir, FileLayer& files)
-{
-    host::ProcessLock lock;
-    if (!lock.TryTake(kPatchLockName))
-        return Recovery::NothingToDo;
+    PatchPaths paths;
     try {
-        Problem problem = kNothingWrong;
-        return RecoverJournal(files, PatchPathsIn(installDir), &problem);
-    } catch (const std::exception&) {
+        paths = PatchPathsIn(installDir);
+    } catch (const VLib3::VPathTooLong&) {
         // A folder too long for the archives' paths holds no patch of ours.
-        return Recovery::NothingToDo;
+        return Ended(Recovery::NothingToDo);
     }
+    host::FileLock lock;
+    PatchResult locked = TakePatchLock(lock, paths);
+    if (locked.failure == PatchFailure::AnotherCopy)
+        return Ended(Recovery::Busy);
+    if (locked.Failed()) {
+        // Without the lock nothing may change; only leftovers make that worth saying.
+        return AnyOwnFile(files, paths) ? Blocked(Recovery::NothingToDo, locked) : Ended(Recovery::NothingToDo);
+    }
+    return Recover(files, paths, saveDir, lookup);
+}
+
+RecoveryResult RecoverInstalledGame()
+{
+    VPath installDir;
+    VPath saveDir;
+    try {
+        installDir = FindInstallLocation();
+        saveDir = installDir;
+        if (!installDir.IsEmpty() && IsUnderProgramFiles(installDir))
+            saveDir = GetAppDataSaveDir();
+    } catch (const VLib3::VPathTooLong&) {
+        // Detection names the folder that is too long; no patch can have run there.
+        return Ended(Recovery::NothingToDo);
+    }
+    if (installDir.IsEmpty())
+        return Ended(Recovery::NothingToDo);
+    return RecoverInterruptedPatch(installDir, saveDir);
 }

@@ -1,4 +1,5 @@
-#include "patch/PatchSteps.h"
+#include "patch/SaveData.h"
+#include "support/Text.h"
 
 #include <exception>
 

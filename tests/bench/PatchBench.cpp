@@ -5,8 +5,12 @@
 #include "patch/Detection.h"
 #include "patch/InstallLocation.h"
 #include "patch/Patch.h"
+#include "patch/Journal.h"
+#include "patch/PatchReplace.h"
+#include "patch/PatchRun.h"
+#include "patch/PatchStaging.h"
+#include "patch/SaveData.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchSteps.h"
 #include "patch/PayloadIntegrity.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
@@ -90,21 +94,22 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     phases.writing += t - u;
     for (int i = 0; i < kArchiveCount; ++i) {
         const Payload payload = FindPayload(set->entries[i].payloadId);
-        VerifyStagedFile(Files(), paths.archives[i].staged, payload.size, payload.data);
+        FileHolds(Files(), paths.archives[i].staged, payload.size, payload.data);
     }
     u = NowSeconds();
     phases.readingBack += u - t;
-    // The backups and the journal, then the replaces, as the patch makes them.
-    ArchivesPresent before;
+    // The record, the copies, then the replaces, as the patch makes them.
+    JournalRecord record;
+    record.edition = EditionNormal;
     for (int i = 0; i < kArchiveCount; ++i) {
-        before.present[i] = true;
+        MeasureArchive(Files(), paths.archives[i].target, record.archives[i]);
         if (i + 1 < kArchiveCount)
             Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].backup.Text());
     }
-    const std::string journal = JournalText(before);
-    WriteBlockToFile(Files(), paths.replacing, static_cast<std::uint32_t>(journal.size()), journal.data());
-    bool changed = false;
-    ReplaceArchives(Files(), paths, before, &changed);
+    WriteJournal(Files(), paths, record);
+    BeginReplacing(Files(), paths);
+    ReplaceArchives(Files(), paths, record);
+    DiscardPatchFiles(Files(), paths, paths.replacing, kReplacingName);
     t = NowSeconds();
     phases.replacing += t - u;
     DeleteSaveData(info);
@@ -132,11 +137,11 @@ bool BenchPatch(const std::wstring& parent)
     bool allApplied = true;
     for (int run = 0; run < kRuns; ++run) {
         ours.push_back(TimeOnFreshInstallation(parent, allApplied, [](const std::wstring& dir) {
-            return ApplyPatch(InfoFor(dir), true).outcome == PatchApplied;
+            return ApplyPatch(InfoFor(dir), true).outcome == PatchOutcome::Applied;
         }));
         oursFewSaves.push_back(TimeOnFreshInstallation(
             parent, allApplied,
-            [](const std::wstring& dir) { return ApplyPatch(InfoFor(dir), true).outcome == PatchApplied; }, false));
+            [](const std::wstring& dir) { return ApplyPatch(InfoFor(dir), true).outcome == PatchOutcome::Applied; }, false));
         plain.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWrite));
         plainWithSaves.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWriteAndRemoveSaves));
         TimeOnFreshInstallation(parent, allApplied, [&phases](const std::wstring& dir) {
@@ -252,7 +257,7 @@ bool BenchMemory(const std::wstring& parent)
     HANDLE thread = CreateThread(nullptr, 0, SamplePeak, &sampler, 0, nullptr);
     Sleep(50);  // the sampler's own stack and first walk are in the baseline
     const std::uint64_t before = sampler.peak;
-    const bool applied = ApplyPatch(info, true).outcome == PatchApplied;
+    const bool applied = ApplyPatch(info, true).outcome == PatchOutcome::Applied;
     Sleep(50);
     const std::uint64_t patchPeak = sampler.peak;
     // Calibration: a copy of the largest payload, as a patch that copied would make.
@@ -291,7 +296,7 @@ bool BenchStartup(const std::wstring& parent)
     SampleInstallation sample(parent, kNormalSize);
     const VLib3::VPath installDir(sample.Dir().c_str());
     double t = NowSeconds();
-    RecoverInterruptedPatch(installDir);
+    RecoverInstalledGame();
     double u = NowSeconds();
     const double recovery = u - t;
     const bool recognised = DetectInstallationSafely().info.edition == EditionNormal;

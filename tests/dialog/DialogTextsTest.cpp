@@ -26,17 +26,18 @@ TEST(PatchFailureMessage, NamesTheFileTheRemedyAndWhetherAnythingChanged)
         const wchar_t* remedy;
     };
     const Case cases[] = {
-        {FailureInUse, L"終了してから"},
-        {FailureReadOnly, L"管理者権限で実行"},
-        {FailureDiskFull, L"空き容量を増やして"},
-        {FailureDamagedProgram, L"もう一度ダウンロード"},
-        {FailureOther, L"置き換えられませんでした"},
+        {PatchFailure::InUse, L"終了してから"},
+        {PatchFailure::ReadOnly, L"管理者権限で実行"},
+        {PatchFailure::DiskFull, L"空き容量を増やして"},
+        {PatchFailure::DamagedProgram, L"もう一度ダウンロード"},
+        {PatchFailure::NotOurs, L"別の場所へ移してから"},
+        {PatchFailure::Other, L"置き換えられませんでした"},
     };
     std::vector<std::wstring> seen;
     for (const Case& c : cases) {
         for (bool changed : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "failure " << c.failure << " changed " << changed);
-            const std::wstring text = PatchResultMessage({PatchFailed, c.failure, L"Arc01.dat", changed});
+            SCOPED_TRACE(testing::Message() << "failure " << static_cast<int>(c.failure) << " changed " << changed);
+            const std::wstring text = PatchResultMessage({PatchOutcome::Failed, c.failure, L"Arc01.dat", changed});
             EXPECT_TRUE(Contains(text, L"「Arc01.dat」"));
             EXPECT_TRUE(Contains(text, c.remedy));
             EXPECT_TRUE(EndsWith(text, changed ? kIncomplete : kUnchanged));
@@ -48,7 +49,7 @@ TEST(PatchFailureMessage, NamesTheFileTheRemedyAndWhetherAnythingChanged)
 
 TEST(PatchFailureMessage, WithoutAFileNameSpeaksOfTheGameData)
 {
-    const std::wstring text = PatchFailureMessage({PatchFailed, FailureOther, nullptr, false});
+    const std::wstring text = PatchFailureMessage({PatchOutcome::Failed, PatchFailure::Other, nullptr, false});
     EXPECT_EQ(text, L"ゲームのデータを置き換えられませんでした。" + kUnchanged);
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 PatchResult Failure(PatchFailure failure, bool changed)
 {
-    return {PatchFailed, failure, L"Arc01.dat", changed};
+    return {PatchOutcome::Failed, failure, L"Arc01.dat", changed};
 }
 
 TEST(ExitCodeOf, EachOutcomeHasItsCode)
@@ -18,19 +18,35 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {StartCheck::NotInstalled, 10},    {StartCheck::NormalPatched, 1},      {StartCheck::BonusPatched, 1},
         {StartCheck::InvalidData, 11},     {StartCheck::NoWriteAccess, 12},     {StartCheck::InstallDirTooLong, 13},
         {StartCheck::SaveDirTooLong, 14},  {StartCheck::ArchiveLocked, 15},     {StartCheck::DetectFailed, 16},
+        {StartCheck::ProbeNamesTaken, 26}, {StartCheck::ProbeFailed, 16},
         {StartCheck::Patchable, 3},  // no ending: reaching it would be a fault
     };
     const std::pair<PatchResult, int> results[] = {
         {PatchResult{}, 0},
-        {PatchResult{PatchInvalidEdition, FailureNone, nullptr, false}, 11},
-        {Failure(FailureInUse, false), 20},
-        {Failure(FailureReadOnly, false), 21},
-        {Failure(FailureDiskFull, false), 22},
-        {Failure(FailureDamagedProgram, false), 23},
-        {Failure(FailureOther, false), 24},
-        {Failure(FailureNone, false), 24},
-        {Failure(FailureInUse, true), 25},
-        {Failure(FailureOther, true), 25},
+        {PatchResult{PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false}, 11},
+        {Failure(PatchFailure::InUse, false), 20},
+        {Failure(PatchFailure::ReadOnly, false), 21},
+        {Failure(PatchFailure::DiskFull, false), 22},
+        {Failure(PatchFailure::DamagedProgram, false), 23},
+        {Failure(PatchFailure::Other, false), 24},
+        {Failure(PatchFailure::None, false), 24},
+        {Failure(PatchFailure::InUse, true), 25},
+        {Failure(PatchFailure::Other, true), 25},
+        {Failure(PatchFailure::NotOurs, false), 26},
+        {Failure(PatchFailure::AnotherCopy, false), 27},
+    };
+    auto recovered = [](Recovery outcome, PatchResult problem = {}) {
+        RecoveryResult result;
+        result.outcome = outcome;
+        result.problem = problem;
+        return result;
+    };
+    const std::pair<RecoveryResult, int> recoveries[] = {
+        {recovered(Recovery::Completed), 30},
+        {recovered(Recovery::Undone), 31},
+        {recovered(Recovery::Busy), 27},
+        {recovered(Recovery::Blocked, Failure(PatchFailure::NotOurs, false)), 26},
+        {recovered(Recovery::Blocked, Failure(PatchFailure::InUse, true)), 25},
     };
     std::map<int, int> uses;
     for (const auto& [check, code] : checks) {
@@ -38,12 +54,18 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         ++uses[code];
     }
     for (const auto& [result, code] : results) {
-        EXPECT_EQ(ExitCodeOf(result), code) << result.outcome << " " << result.failure << " " << result.changed;
+        EXPECT_EQ(ExitCodeOf(result), code) << static_cast<int>(result.outcome) << " " << static_cast<int>(result.failure) << " " << result.changed;
+        ++uses[code];
+    }
+    for (const auto& [result, code] : recoveries) {
+        EXPECT_EQ(ExitCodeOf(result), code) << static_cast<int>(result.outcome);
         ++uses[code];
     }
     // Shared on purpose: both patched editions; the edition the patch has no payloads
-    // for; failures without a known cause; a game left changed, whatever the cause.
-    const std::map<int, int> shared = {{1, 2}, {11, 2}, {24, 2}, {25, 2}};
+    // for; failures without a known cause; a game left changed, whatever the cause; a
+    // leftover in the way (the probe's names too) and another copy running, met by the
+    // patch or by the recovery; a probe that failed for no reason known is a failed detection.
+    const std::map<int, int> shared = {{1, 2}, {11, 2}, {16, 2}, {24, 2}, {25, 3}, {26, 3}, {27, 2}};
     for (const auto& [code, count] : uses)
         EXPECT_EQ(count, shared.count(code) ? shared.at(code) : 1) << "exit code " << code;
 }

@@ -53,22 +53,31 @@ struct FakePatchEngine : PatchEngine {
     // Answers the fake gives.
     Detection detection;
     bool canWrite = true;
+    WriteProbe notWritable = WriteProbe::Refused;  // the probe's answer when canWrite is false
     PatchResult patchResult;
+    RecoveryResult recovery;
 
     // What the patch was asked to do.
     bool appliedRemoveSaves = false;
     InstallInfo appliedInfo;
     CallLog& calls;
 
+    // Logged only when it has something to report, so that the other logs stay as they are.
+    RecoveryResult Recover() override
+    {
+        if (recovery.outcome != Recovery::NothingToDo)
+            calls.push_back(L"recover");
+        return recovery;
+    }
     Detection Detect() override
     {
         calls.push_back(L"detect");
         return detection;
     }
-    bool CanWrite(const VLib3::VPath& dir) override
+    WriteProbe CanWrite(const VLib3::VPath& dir) override
     {
         calls.push_back(std::wstring(L"probe ") + dir.Text());
-        return canWrite;
+        return canWrite ? WriteProbe::Writable : notWritable;
     }
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override
     {

@@ -96,6 +96,41 @@ TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
     }
 }
 
+// The recovery at the start speaks once, before anything else; only after an undo
+// does the dialog go on to detection and offer the patch.
+TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
+{
+    RecoveryResult blocked;
+    blocked.outcome = Recovery::Blocked;
+    blocked.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Patch.qv2", false};
+    const struct {
+        const char* name;
+        RecoveryResult recovery;
+        bool keepOpen;
+    } cases[] = {
+        {"completed", RecoveryResult{Recovery::Completed, Recovery::NothingToDo, {}}, false},
+        {"undone", RecoveryResult{Recovery::Undone, Recovery::NothingToDo, {}}, true},
+        {"blocked", blocked, false},
+        {"another copy", RecoveryResult{Recovery::Busy, Recovery::NothingToDo, {}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallLog calls;
+        FakeMainDialogView view(calls);
+        FakePatchEngine engine(calls);
+        engine.recovery = c.recovery;
+        engine.detection = Found(EditionNormal);
+        InstallInfo record;
+        EXPECT_EQ(InitialiseMainDialog(view, engine, record), c.keepOpen);
+        ASSERT_GE(calls.size(), 3u);
+        EXPECT_EQ(calls[0], L"recover");
+        EXPECT_EQ(calls[1], Message(RecoveryMessage(c.recovery)));
+        EXPECT_EQ(calls[2], c.keepOpen ? kDetect : kTick);
+    }
+    EXPECT_NE(RecoveryMessage(blocked).find(L"「Patch.qv2」"), std::wstring::npos);
+    EXPECT_NE(RecoveryMessage(blocked).find(L"別の場所へ移して"), std::wstring::npos);
+}
+
 struct StartCase {
     const char* name;
     bool ticked;
@@ -105,11 +140,11 @@ struct StartCase {
 
 TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
 {
-    const PatchResult inUse{PatchFailed, FailureInUse, L"Arc04.dat", false};
+    const PatchResult inUse{PatchOutcome::Failed, PatchFailure::InUse, L"Arc04.dat", false};
     const StartCase cases[] = {
         {"applied, saves removed", true, PatchResult{}, texts::kApplied},
         {"applied, saves kept", false, PatchResult{}, texts::kApplied},
-        {"invalid edition", true, PatchResult{PatchInvalidEdition, FailureNone, nullptr, false}, texts::kInvalidData},
+        {"invalid edition", true, PatchResult{PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false}, texts::kInvalidData},
         {"failed", true, inUse, PatchFailureMessage(inUse)},
     };
     for (const StartCase& c : cases) {

@@ -1,6 +1,7 @@
 // The unattended mode makes the dialog's decisions without a window and patches only
 // where the dialog would wait for the start button.
 #include "FakeMainDialog.h"
+#include "Update/DialogTexts.h"
 #include "Update/Unattended.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +55,46 @@ TEST(RunUnattended, ProbesAndPatchesOnlyWhereTheDialogWouldWait)
     }
 }
 
+// A recovery that did anything ends the run with its own code, before detection.
+TEST(RunUnattended, EndsWithTheRecoveryWhenItDidAnything)
+{
+    const std::pair<Recovery, ExitCode> cases[] = {{Recovery::Completed, ExitInterruptedCompleted},
+                                                   {Recovery::Undone, ExitInterruptedUndone},
+                                                   {Recovery::Busy, ExitAnotherCopyRunning}};
+    for (const auto& [outcome, code] : cases) {
+        CallLog calls;
+        FakePatchEngine engine(calls);
+        engine.detection = Found(EditionNormal);
+        engine.recovery.outcome = outcome;
+        EXPECT_EQ(RunUnattended(engine, true), code);
+        EXPECT_EQ(calls, CallLog{L"recover"});
+    }
+}
+
+// "Run as administrator" only where the folder refuses new files.
+TEST(RunUnattended, TheWriteProbeSaysWhatStoodInTheWay)
+{
+    const std::pair<WriteProbe, ExitCode> cases[] = {{WriteProbe::Refused, ExitNoWriteAccess},
+                                                     {WriteProbe::NamesTaken, ExitLeftoverInTheWay},
+                                                     {WriteProbe::Failed, ExitDetectFailed}};
+    for (const auto& [probe, code] : cases) {
+        CallLog calls;
+        FakePatchEngine engine(calls);
+        engine.detection = Found(EditionNormal);
+        engine.canWrite = false;
+        engine.notWritable = probe;
+        EXPECT_EQ(RunUnattended(engine, true), code);
+    }
+    EXPECT_NE(StartCheckMessage(StartCheck::ProbeNamesTaken).find(L"「Probe9.qv」"), std::wstring::npos);
+    EXPECT_EQ(StartCheckMessage(StartCheck::ProbeNamesTaken).find(L"管理者権限"), std::wstring::npos);
+}
+
 TEST(RunUnattended, EndsWithThePatchOutcome)
 {
     CallLog calls;
     FakePatchEngine engine(calls);
     engine.detection = Found(EditionNormal);
-    engine.patchResult = {PatchFailed, FailureDiskFull, nullptr, false};
+    engine.patchResult = {PatchOutcome::Failed, PatchFailure::DiskFull, nullptr, false};
     EXPECT_EQ(RunUnattended(engine, false), ExitDiskFull);
 }
 

@@ -22,7 +22,7 @@ TEST_F(UpdateFailureTest, AnArchiveHeldByTheGameIsReportedAndNothingChanges)
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     PressStart(run, dialog);
-    ExpectOnlyMessage(run, PatchFailureMessage({PatchFailed, FailureInUse, L"Arc01.dat", false}));
+    ExpectOnlyMessage(run, PatchFailureMessage({PatchOutcome::Failed, PatchFailure::InUse, L"Arc01.dat", false}));
     CloseHandle(held);
     ExpectUntouched(game, kNormalSize);
 }
@@ -32,7 +32,7 @@ TEST_F(UpdateFailureTest, AReadOnlyArchiveIsReportedAndNothingChanges)
     SampleInstallation game(folder_, kNormalSize);
     ASSERT_TRUE(SetFileAttributesW(Join(game.Dir(), L"Arc04.dat").c_str(), FILE_ATTRIBUTE_READONLY));
     UpdateRun run(UpdateExe());
-    StartAndExpectOnly(run, PatchFailureMessage({PatchFailed, FailureReadOnly, L"Arc04.dat", false}));
+    StartAndExpectOnly(run, PatchFailureMessage({PatchOutcome::Failed, PatchFailure::ReadOnly, L"Arc04.dat", false}));
     ExpectUntouched(game, kNormalSize);
 }
 
@@ -42,7 +42,7 @@ TEST_F(UpdateFailureTest, ADamagedProgramAsksForANewDownloadAndChangesNothing)
     const std::wstring damaged = CopyWithDamagedPayload(folder_, 133);  // the normal edition's Arc00.dat
     ASSERT_FALSE(damaged.empty());
     UpdateRun run(damaged);
-    StartAndExpectOnly(run, PatchFailureMessage({PatchFailed, FailureDamagedProgram, L"Arc00.dat", false}));
+    StartAndExpectOnly(run, PatchFailureMessage({PatchOutcome::Failed, PatchFailure::DamagedProgram, L"Arc00.dat", false}));
     ExpectUntouched(game, kNormalSize);
 }
 
@@ -77,7 +77,7 @@ TEST_F(UpdateFailureTest, MountedFullDiskIsReportedAndNothingChanges)
         GTEST_SKIP() << "needs tests/with-mounts.sh to mount a small file system";
     RegisterInstallLocation(dir);
     UpdateRun run(UpdateExe());
-    StartAndExpectOnly(run, PatchFailureMessage({PatchFailed, FailureDiskFull, nullptr, false}));
+    StartAndExpectOnly(run, PatchFailureMessage({PatchOutcome::Failed, PatchFailure::DiskFull, nullptr, false}));
     EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
     EXPECT_TRUE(FileExists(Join(dir, L"save00.dat")));
 }

@@ -221,4 +221,14 @@ TEST_F(DetectionTest, CanWriteInstallDirPassesOverFilesOfItsNames)
     EXPECT_TRUE(ReadFileBytes(installDir + L"\\Probe1.qv") == PatternBytes(10, 2));
 }
 
+// Every name taken, as power cuts during probes could leave them: said so, not taken
+// for a folder without write access, and the files stay.
+TEST_F(DetectionTest, ProbeWithEveryNameTakenSaysSo)
+{
+    for (int n = 0; n < 10; ++n)
+        WriteFileBytes(installDir + L"\\Probe" + std::to_wstring(n) + L".qv", {});
+    EXPECT_EQ(ProbeWriteAccess(VLib3::VPath(installDir.c_str())), WriteProbe::NamesTaken);
+    EXPECT_EQ(ListFolder(installDir).size(), 10u);
+}
+
 } // namespace

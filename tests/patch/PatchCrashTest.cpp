@@ -2,7 +2,7 @@
 // crash or the power going off, and the next start of the program.
 #include "patch/Detection.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchSteps.h"
+#include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 
@@ -19,32 +19,76 @@ namespace {
 
 // One patch of an installation that also holds saves and files of the player's own,
 // run through a layer that logs every change it makes to the disk.
-class InterruptedPatch : public testing::Test {
+class InterruptedPatch : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
+        removeSaves = GetParam();
         GameFiles::WriteSaves(dir);
         unsigned seed = 700;
         for (const wchar_t* name : {L"Arc00.new", L"Arc01.old", L"Arc04.new", L"Arc04.old"})
             WriteFileBytes(game.File(name), PatternBytes(500, ++seed));
         before = FolderSnapshot(dir);
         RecordingFiles run;
-        ASSERT_EQ(ApplyPatchUsing(game.Info(), true, run, FindPayload).outcome, PatchApplied);
+        ASSERT_EQ(ApplyPatchUsing(game.Info(), removeSaves, run, FindPayload).outcome, PatchOutcome::Applied);
         changes = run.Log();
     }
 
     // The folder as a run cut short after its first k changes left it: the change k
     // itself made in part when reached says so.
-    void CutAfter(std::size_t k, Reached reached = Reached::Whole)
+    void CutAfter(std::size_t k, Reached reached = Reached::Whole, bool powerCut = false)
     {
         RemoveTree(dir);
         ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
         for (const auto& file : before)
             WriteFileBytes(game.File(file.first.c_str()), file.second);
-        for (std::size_t i = 0; i < k; ++i)
-            Replay(changes[i]);
+        for (std::size_t i = 0; i < k; ++i) {
+            // The power gone: a write that was not flushed before the cut is lost, its
+            // length left in zeros.
+            bool lost = powerCut && changes[i].kind == FileChange::Write &&
+                        std::none_of(changes.begin() + i, changes.begin() + k, [&](const FileChange& c) {
+                            return c.kind == FileChange::Flush && c.path == changes[i].path;
+                        });
+            Replay(changes[i], lost ? Reached::Zeros : Reached::Whole);
+        }
         if (reached != Reached::Whole)
             Replay(changes[k], reached);
+    }
+
+    // The record as the cut left it, damaged in one byte or gone.
+    enum class RecordAfterCut { AsLeft, Damaged, Removed };
+    bool Spoil(RecordAfterCut how)
+    {
+        for (const wchar_t* name : {L"Patch.qv2", L"Patch.qv1"}) {
+            const std::wstring path = game.File(name);
+            if (how == RecordAfterCut::AsLeft || !FileExists(path))
+                continue;
+            if (how == RecordAfterCut::Removed)
+                return DeleteFileW(path.c_str()) != 0;
+            Bytes bytes = ReadFileBytes(path);
+            if (bytes.empty())
+                return false;
+            bytes[bytes.size() / 2] ^= 0x04;
+            WriteFileBytes(path, bytes);
+            return true;
+        }
+        return false;
+    }
+
+    // The next start ended the patch, or changed nothing and named the file in the way.
+    void ExpectEnded(const RecoveryResult& result)
+    {
+        EXPECT_NE(game.ArchivesNow(), GameFiles::Archives::Mixed);
+        if (result.outcome == Recovery::Blocked) {
+            EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+            ASSERT_NE(result.problem.fileName, nullptr);
+            EXPECT_TRUE(FileExists(game.File(result.problem.fileName)))
+                << testing::PrintToString(result.problem.fileName);
+            ExpectNothingLost(game.ArchivesNow());
+            return;
+        }
+        EXPECT_NE(result.outcome, Recovery::Busy);
+        ExpectWhole();
     }
 
     // Every archive old or every archive new, the player's files as they were, saves gone
@@ -56,6 +100,13 @@ protected:
         const Snapshot now = FolderSnapshot(dir);
         for (const auto& file : now)
             EXPECT_EQ(before.count(file.first), 1u) << "left behind: " << testing::PrintToString(file.first);
+        ExpectNothingLost(archives);
+    }
+
+    // The player's files as they were; saves gone only when asked and the archives are new.
+    void ExpectNothingLost(GameFiles::Archives archives)
+    {
+        const Snapshot now = FolderSnapshot(dir);
         const auto& saves = SampleSaveNames();
         for (const auto& file : before) {
             if (file.first.rfind(L"Arc0", 0) == 0 && HasExtension(file.first, L".dat"))
@@ -64,7 +115,7 @@ protected:
             if (found != now.end())
                 EXPECT_TRUE(found->second == file.second) << "changed: " << testing::PrintToString(file.first);
             else
-                EXPECT_TRUE(archives == GameFiles::Archives::New &&
+                EXPECT_TRUE(removeSaves && archives == GameFiles::Archives::New &&
                             std::find(saves.begin(), saves.end(), file.first) != saves.end())
                     << "lost: " << testing::PrintToString(file.first);
         }
@@ -86,12 +137,13 @@ protected:
     GameFiles game{dir, EditionNormal};
     Snapshot before;
     std::vector<FileChange> changes;
+    bool removeSaves = true;
 };
 
 // Storage engines are proven so: whatever step the run was cut after, and whatever part
 // of a write or copy reached the disk, the next start leaves the installation whole;
 // and so does the start after it when that start is cut short at any of its own steps.
-TEST_F(InterruptedPatch, NextStartFinishesOrUndoesIt)
+TEST_P(InterruptedPatch, NextStartFinishesOrUndoesIt)
 {
     ASSERT_GT(changes.size(), 20u);
     for (std::size_t k = 0; k <= changes.size(); ++k) {
@@ -104,9 +156,11 @@ TEST_F(InterruptedPatch, NextStartFinishesOrUndoesIt)
                          std::to_string(static_cast<int>(reached)));
             CutAfter(k, reached);
             RecordingFiles restart;
-            EXPECT_NE(RecoverInterruptedPatch(installDir, restart), Recovery::Unfinished);
-            ExpectWhole();
-            EXPECT_EQ(RecoverInterruptedPatch(installDir), Recovery::NothingToDo);
+            ExpectEnded(RecoverInterruptedPatch(installDir, installDir, restart));
+            EXPECT_EQ(RecoverInterruptedPatch(installDir, installDir).outcome,
+                      FileExists(game.File(L"Patch.qv1")) || FileExists(game.File(L"Patch.qv2"))
+                          ? Recovery::Blocked
+                          : Recovery::NothingToDo);
 
             // A part-written file only ever needs removing: the next start is cut
             // short only after whole changes.
@@ -116,16 +170,40 @@ TEST_F(InterruptedPatch, NextStartFinishesOrUndoesIt)
                 CutAfter(k, reached);
                 for (std::size_t i = 0; i < j; ++i)
                     Replay(recovery[i]);
-                EXPECT_NE(RecoverInterruptedPatch(installDir), Recovery::Unfinished);
-                ExpectWhole();
+                ExpectEnded(RecoverInterruptedPatch(installDir, installDir));
             }
         }
     }
 }
 
-// Detection finishes or undoes the interrupted patch first, so the dialog sees the
-// installation as it then is.
-TEST_F(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
+// The power gone at any step, losing every write not yet flushed; and the record damaged
+// in one byte or removed at that point: the archives' own bytes still decide.
+TEST_P(InterruptedPatch, PowerCutOrSpoiledRecordStillEndsWhole)
+{
+    for (std::size_t k = 0; k <= changes.size(); ++k) {
+        for (auto how : {RecordAfterCut::AsLeft, RecordAfterCut::Damaged, RecordAfterCut::Removed}) {
+            SCOPED_TRACE("power cut after " + std::to_string(k) + " changes, record " +
+                         std::to_string(static_cast<int>(how)));
+            CutAfter(k, Reached::Whole, true);
+            if (how != RecordAfterCut::AsLeft && !Spoil(how))
+                continue;
+            const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
+            ExpectEnded(result);
+            // Once the record is renamed it is on the disk with every file it governs:
+            // a power cut after that never leaves anything for the player to move.
+            const bool renamed = std::any_of(changes.begin(), changes.begin() + k, [](const FileChange& c) {
+                return c.kind == FileChange::Move && IsFile(c.target, L"Patch.qv2");
+            });
+            if (how == RecordAfterCut::AsLeft && renamed) {
+                EXPECT_NE(result.outcome, Recovery::Blocked) << testing::PrintToString(result.problem.fileName);
+            }
+        }
+    }
+}
+
+// The recovery at the start finishes or undoes the interrupted patch, so that detection
+// sees the installation as it then is.
+TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
 {
     const struct {
         const wchar_t* cutAfterReplacing;
@@ -137,6 +215,7 @@ TEST_F(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cutAfterReplacing));
         CutAfter(IndexOfReplace(c.cutAfterReplacing) + 1);
+        EXPECT_NE(RecoverInstalledGame().outcome, Recovery::NothingToDo);
         EXPECT_EQ(DetectInstallation().edition, c.edition);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
         ExpectNoLeftovers(dir);
@@ -153,30 +232,32 @@ public:
         Status status = ForwardingFiles::Move(source, target, replace);
         if (IsFile(target, L"Patch.qv2")) {
             std::thread second([this] {
-                recovery = RecoverInterruptedPatch(game_.Info().installDir);
+                recovery = RecoverInterruptedPatch(game_.Info().installDir, game_.Info().installDir).outcome;
                 patch = ApplyPatch(game_.Info(), true);
             });
             second.join();
         }
         return status;
     }
-    Recovery recovery = Recovery::Unfinished;
+    Recovery recovery = Recovery::NothingToDo;
     PatchResult patch;
 
 private:
     const GameFiles& game_;
 };
 
-TEST_F(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
+TEST_P(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
 {
     CutAfter(0);
     SecondCopyMidway files(game);
-    EXPECT_EQ(ApplyPatchUsing(game.Info(), true, files, FindPayload).outcome, PatchApplied);
-    EXPECT_EQ(files.recovery, Recovery::NothingToDo);
-    EXPECT_EQ(files.patch.outcome, PatchFailed);
-    EXPECT_EQ(files.patch.failure, FailureInUse);
+    EXPECT_EQ(ApplyPatchUsing(game.Info(), true, files, FindPayload).outcome, PatchOutcome::Applied);
+    EXPECT_EQ(files.recovery, Recovery::Busy);
+    EXPECT_EQ(files.patch.outcome, PatchOutcome::Failed);
+    EXPECT_EQ(files.patch.failure, PatchFailure::AnotherCopy);
     EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
     ExpectNoLeftovers(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(SavesRemovedOrKept, InterruptedPatch, testing::Bool());
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "patch/Edition.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchSteps.h"
+#include "patch/PatchFiles.h"
+#include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 
@@ -20,7 +21,7 @@ protected:
 
     void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName, bool changed = false)
     {
-        EXPECT_EQ(result.outcome, PatchFailed);
+        EXPECT_EQ(result.outcome, PatchOutcome::Failed);
         EXPECT_EQ(result.failure, failure);
         EXPECT_STREQ(result.fileName, fileName);
         EXPECT_EQ(result.changed, changed);
@@ -41,7 +42,7 @@ TEST_F(PatchFaultTest, ArchiveHeldByTheRunningGame)
             ASSERT_TRUE(game.Holding());
             result = ApplyPatch(this->game.Info(), true);
         }
-        ExpectFailure(result, FailureInUse, name);
+        ExpectFailure(result, PatchFailure::InUse, name);
         game.ExpectNothingLost();
     }
 }
@@ -76,7 +77,7 @@ TEST_F(PatchFaultTest, ArchiveHeldForAMomentIsReplaced)
         TempFolder folder;
         GameFiles game(folder.Path(), EditionNormal);
         BrieflyHeld scanner(atTheChecks);
-        EXPECT_EQ(ApplyPatchUsing(game.Info(), true, scanner, FindPayload).outcome, PatchApplied);
+        EXPECT_EQ(ApplyPatchUsing(game.Info(), true, scanner, FindPayload).outcome, PatchOutcome::Applied);
         EXPECT_EQ(scanner.Refusals(), 2);
         EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
         ExpectNoLeftovers(folder.Path());
@@ -89,7 +90,7 @@ TEST_F(PatchFaultTest, ReplaceRefusedLatePutsTheEarlierArchivesBack)
 {
     for (const wchar_t* name : {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"}) {
         RefusingReplace game(name);
-        ExpectFailure(Patch(game), FailureInUse, name);
+        ExpectFailure(Patch(game), PatchFailure::InUse, name);
         this->game.ExpectNothingLost();
     }
 }
@@ -98,7 +99,7 @@ TEST_F(PatchFaultTest, ReplaceRefusedLateRemovesAnArchiveThatWasNotThere)
 {
     ASSERT_TRUE(DeleteFileW(game.File(L"Arc00.dat").c_str()));
     RefusingReplace game(L"Arc04.dat");
-    ExpectFailure(Patch(game), FailureInUse, L"Arc04.dat");
+    ExpectFailure(Patch(game), PatchFailure::InUse, L"Arc04.dat");
     EXPECT_FALSE(FileExists(this->game.File(L"Arc00.dat")));
     ExpectNoLeftovers(temp.Path());
 }
@@ -114,7 +115,7 @@ TEST_F(PatchFaultTest, ArchivesThatCannotBePutBackKeepTheirBackups)
         SCOPED_TRACE(refused);
         const Snapshot before = FolderSnapshot(temp.Path());
         RefusingReplace gameRunning(names[refused], true);
-        ExpectFailure(Patch(gameRunning), FailureInUse, names[refused], refused > 0);
+        ExpectFailure(Patch(gameRunning), PatchFailure::InUse, names[refused], refused > 0);
         for (int i = 0; i < refused; ++i) {
             std::wstring backup = game.File(names[i]).replace(game.File(names[i]).size() - 3, 3, L"qvo");
             EXPECT_TRUE(FileExists(backup) && ReadFileBytes(backup) == before.at(names[i])) << i;
@@ -122,8 +123,8 @@ TEST_F(PatchFaultTest, ArchivesThatCannotBePutBackKeepTheirBackups)
         EXPECT_EQ(EditionFromArchiveSize(static_cast<std::int32_t>(FileSize(game.File(L"Arc04.dat")))),
                   EditionNormal);
 
-        EXPECT_EQ(RecoverInterruptedPatch(VLib3::VPath(temp.Path().c_str())),
-                  refused > 0 ? Recovery::Undone : Recovery::NothingToDo);
+        const VLib3::VPath dir(temp.Path().c_str());
+        EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, refused > 0 ? Recovery::Undone : Recovery::NothingToDo);
         EXPECT_TRUE(FolderSnapshot(temp.Path()) == before);
     }
 }
@@ -145,7 +146,7 @@ public:
 TEST_F(PatchFaultTest, BytesOnTheDiskThatDifferFromThoseWrittenChangeNothing)
 {
     CorruptingWrites disk;
-    ExpectFailure(Patch(disk), FailureOther, L"Arc04.dat");
+    ExpectFailure(Patch(disk), PatchFailure::Other, L"Arc04.dat");
     game.ExpectNothingLost();
 }
 
@@ -163,7 +164,7 @@ public:
 TEST_F(PatchFaultTest, DiskFullAtTheFlushChangesNothing)
 {
     FullAtTheFlush disk;
-    ExpectFailure(Patch(disk), FailureDiskFull, L"Arc04.dat");
+    ExpectFailure(Patch(disk), PatchFailure::DiskFull, L"Arc04.dat");
     game.ExpectNothingLost();
 }
 
@@ -174,7 +175,7 @@ TEST_F(PatchFaultTest, ReadOnlyArchive)
         ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
         PatchResult result = ApplyPatch(game.Info(), true);
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        ExpectFailure(result, FailureReadOnly, name);
+        ExpectFailure(result, PatchFailure::ReadOnly, name);
         game.ExpectNothingLost();
     }
 }
@@ -187,9 +188,9 @@ TEST_F(PatchFaultTest, DamagedOrMissingPayload)
         return id == 135 ? Payload{static_cast<std::uint32_t>(damaged.size()), damaged.data()} : FindPayload(id);
     };
     auto withoutArc01 = [](std::uint16_t id) { return id == 134 ? Payload() : FindPayload(id); };
-    ExpectFailure(ApplyPatchUsing(game.Info(), true, Files(), withDamagedArc04), FailureDamagedProgram, L"Arc04.dat");
+    ExpectFailure(ApplyPatchUsing(game.Info(), true, Files(), withDamagedArc04), PatchFailure::DamagedProgram, L"Arc04.dat");
     game.ExpectNothingLost();
-    ExpectFailure(ApplyPatchUsing(game.Info(), true, Files(), withoutArc01), FailureDamagedProgram, L"Arc01.dat");
+    ExpectFailure(ApplyPatchUsing(game.Info(), true, Files(), withoutArc01), PatchFailure::DamagedProgram, L"Arc01.dat");
     game.ExpectNothingLost();
 }
 
@@ -200,13 +201,80 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrBackup)
     for (const wchar_t* name : {L"Arc00.qvo", L"Arc04.qvn", L"Patch.qv1", L"Patch.qv2"}) {
         WriteFileBytes(game.File(name), PatternBytes(100, 9));
         const Snapshot before = FolderSnapshot(temp.Path());
-        ExpectFailure(ApplyPatch(game.Info(), true), FailureOther, nullptr);
+        ExpectFailure(ApplyPatch(game.Info(), true), PatchFailure::NotOurs, name);
         EXPECT_TRUE(FolderSnapshot(temp.Path()) == before) << testing::PrintToString(name);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
     }
 }
 
-TEST(VerifyStagedFile, FindsAnyDifference)
+// A copy that fails on a full disk: nothing of the patch's own is left, the record
+// included, which is renamed only once every copy is on the disk.
+class FullAtTheCopy : public ForwardingFiles {
+public:
+    Status CopyToNew(const wchar_t* source, const wchar_t* target) override
+    {
+        return IsFile(target, L"Arc01.qvo") ? Status::DiskFull : ForwardingFiles::CopyToNew(source, target);
+    }
+};
+
+TEST_F(PatchFaultTest, DiskFullAtTheCopyLeavesNothing)
+{
+    FullAtTheCopy disk;
+    ExpectFailure(Patch(disk), PatchFailure::DiskFull, L"Arc01.dat");
+    game.ExpectNothingLost();
+}
+
+// The player makes a file of a name the patch uses just after the checks found none:
+// the patch neither overwrites it nor removes it.
+class PlayerFileAfterTheChecks : public ForwardingFiles {
+public:
+    explicit PlayerFileAfterTheChecks(const wchar_t* name) : name_(name) {}
+    Status CreateNew(const wchar_t* path, Handle* file) override
+    {
+        Race(path);
+        return ForwardingFiles::CreateNew(path, file);
+    }
+    Status CopyToNew(const wchar_t* source, const wchar_t* target) override
+    {
+        Race(target);
+        return ForwardingFiles::CopyToNew(source, target);
+    }
+    const Bytes bytes = PatternBytes(321, 5);
+
+private:
+    void Race(const wchar_t* path)
+    {
+        if (IsFile(path, name_))
+            WriteFileBytes(path, bytes);
+    }
+    const wchar_t* name_;
+};
+
+TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
+{
+    for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        PlayerFileAfterTheChecks player(name);
+        EXPECT_TRUE(Patch(player).Failed());
+        EXPECT_TRUE(ReadFileBytes(game.File(name)) == player.bytes);
+        ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
+        game.ExpectNothingLost();
+    }
+}
+
+// A flush that fails is reported although the close went through: Windows refuses to
+// flush a handle opened only for reading.
+TEST(HostFlushAndClose, ReportsTheFlushNotOnlyTheClose)
+{
+    TempFolder temp;
+    const std::wstring path = temp.File(L"Arc04.qvn");
+    WriteFileBytes(path, PatternBytes(10, 1));
+    host::FileHandle file = nullptr;
+    ASSERT_EQ(host::OpenFileToRead(path.c_str(), &file), host::FileStatus::Ok);
+    EXPECT_NE(host::FlushAndCloseFile(file), host::FileStatus::Ok);
+}
+
+TEST(FileHolds, FindsAnyDifference)
 {
     TempFolder temp;
     const Bytes payload = PatternBytes(150000, 7);  // more than two reading chunks
@@ -215,24 +283,22 @@ TEST(VerifyStagedFile, FindsAnyDifference)
     const struct {
         const char* name;
         Bytes file;
-        PatchFailure expected;
+        bool expected;
     } cases[] = {
-        {"same bytes", payload, FailureNone},
-        {"one byte changed", changed, FailureOther},
-        {"one byte short", Bytes(payload.begin(), payload.end() - 1), FailureOther},
-        {"one byte more", PatternBytes(150001, 7), FailureOther},
-        {"empty", Bytes(), FailureOther},
+        {"same bytes", payload, true},
+        {"one byte changed", changed, false},
+        {"one byte short", Bytes(payload.begin(), payload.end() - 1), false},
+        {"one byte more", PatternBytes(150001, 7), false},
+        {"empty", Bytes(), false},
     };
     VLib3::VPath path(temp.File(L"Arc04.qvn").c_str());
     for (const auto& c : cases) {
         WriteFileBytes(path.Text(), c.file);
-        EXPECT_EQ(VerifyStagedFile(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()),
-                  c.expected)
+        EXPECT_EQ(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()), c.expected)
             << c.name;
     }
     DeleteFileW(path.Text());
-    EXPECT_EQ(VerifyStagedFile(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()),
-              FailureOther);
+    EXPECT_FALSE(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()));
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // too small for the payloads. Skipped when the script did not set them up.
 #include "patch/Detection.h"
 #include "patch/Patch.h"
-#include "patch/PatchSteps.h"
+#include "patch/PatchRun.h"
+#include "patch/PatchStaging.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
@@ -25,10 +26,11 @@ TEST(MountReadOnly, InstallFolderOnAReadOnlyMount)
         GTEST_SKIP() << "no read-only mount (run by tests/with-mounts.sh)";
     auto before = FolderSnapshot(folder);
     ASSERT_EQ(before.count(L"Arc04.dat"), 1u);
-    EXPECT_FALSE(CanWriteInstallDir(VLib3::VPath(folder.c_str())));
+    // Only a folder that refuses new files is one to run the program as administrator for.
+    EXPECT_EQ(ProbeWriteAccess(VLib3::VPath(folder.c_str())), WriteProbe::Refused);
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
-    EXPECT_EQ(result.outcome, PatchFailed);
-    EXPECT_EQ(result.failure, FailureReadOnly);
+    EXPECT_EQ(result.outcome, PatchOutcome::Failed);
+    EXPECT_EQ(result.failure, PatchFailure::ReadOnly);
     EXPECT_FALSE(result.changed);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
@@ -51,8 +53,8 @@ protected:
 TEST_F(MountSmallDisk, CheckFindsNoRoomBeforeWriting)
 {
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
-    EXPECT_EQ(result.outcome, PatchFailed);
-    EXPECT_EQ(result.failure, FailureDiskFull);
+    EXPECT_EQ(result.outcome, PatchOutcome::Failed);
+    EXPECT_EQ(result.failure, PatchFailure::DiskFull);
     EXPECT_FALSE(result.changed);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
@@ -60,7 +62,8 @@ TEST_F(MountSmallDisk, CheckFindsNoRoomBeforeWriting)
 TEST_F(MountSmallDisk, DiskFillingUpDuringTheWrite)
 {
     const PatchPaths paths = PatchPathsIn(VLib3::VPath(folder.c_str()));
-    EXPECT_EQ(InstallPayload(Files(), paths.archives[2], FindPayload(135)), FailureDiskFull);
+    EXPECT_EQ(InstallPayload(Files(), paths.archives[2], FindPayload(135), L"Arc04.dat").failure,
+              PatchFailure::DiskFull);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
 

@@ -1,6 +1,7 @@
 #include "patch/Detection.h"
 #include "patch/Patch.h"
-#include "patch/PatchSteps.h"
+#include "patch/PatchRun.h"
+#include "patch/PatchStaging.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 
@@ -49,8 +50,8 @@ TEST_F(PatchTest, ReplacesTheArchivesThenRemovesTheSaves)
         GameFiles::WriteSaves(installDir);
         InstallInfo info = game.Info();
         PatchResult result = ApplyPatch(info, true);
-        EXPECT_EQ(result.outcome, PatchApplied);
-        EXPECT_EQ(result.failure, FailureNone);
+        EXPECT_EQ(result.outcome, PatchOutcome::Applied);
+        EXPECT_EQ(result.failure, PatchFailure::None);
         EXPECT_FALSE(result.fileName);
         ExpectPatched(game, c);
         ExpectSavesRemoved(installDir);
@@ -65,7 +66,7 @@ TEST_F(PatchTest, KeepsTheSavesUnlessAsked)
 {
     GameFiles game(temp.Path(), EditionNormal);
     GameFiles::WriteSaves(temp.Path());
-    EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchApplied);
+    EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[0]);
     for (const std::wstring& name : SampleSaveNames())
         EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
@@ -75,7 +76,7 @@ TEST_F(PatchTest, CreatesAMissingArchive)
 {
     GameFiles game(temp.Path(), EditionBonus);
     ASSERT_TRUE(DeleteFileW(game.File(L"Arc01.dat").c_str()));
-    EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchApplied);
+    EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[1]);
 }
 
@@ -84,7 +85,7 @@ TEST_F(PatchTest, SaveFolderWithTrailingSeparator)
     std::wstring saveDir = temp.Folder(L"Saves");
     GameFiles game(temp.Folder(L"Game"), EditionNormal);
     GameFiles::WriteSaves(saveDir);
-    EXPECT_EQ(ApplyPatch(game.Info(saveDir + L"\\"), true).outcome, PatchApplied);
+    EXPECT_EQ(ApplyPatch(game.Info(saveDir + L"\\"), true).outcome, PatchOutcome::Applied);
     ExpectSavesRemoved(saveDir);
 }
 
@@ -96,7 +97,7 @@ TEST_F(PatchTest, EditionsWithoutPayloadsTouchNothing)
         InstallInfo info = game.Info();
         info.edition = static_cast<Edition>(edition);
         PatchResult result = ApplyPatch(info, true);
-        EXPECT_EQ(result.outcome, PatchInvalidEdition) << edition;
+        EXPECT_EQ(result.outcome, PatchOutcome::InvalidEdition) << edition;
         EXPECT_FALSE(result.changed);
     }
     game.ExpectNothingLost();
@@ -110,7 +111,7 @@ TEST_F(PatchTest, SavePathsPast259CharactersAreSkipped)
     WriteFileBytes(installDir + L"\\save00.dat", Bytes(8));
     WriteFileBytes(L"\\\\?\\" + installDir + L"\\Qsave00.dat", Bytes(8));
     PatchResult result = ApplyPatch(game.Info(), true);
-    EXPECT_EQ(result.outcome, PatchApplied);
+    EXPECT_EQ(result.outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[0]);
     EXPECT_FALSE(FileExists(installDir + L"\\save00.dat"));
     EXPECT_TRUE(FileExists(L"\\\\?\\" + installDir + L"\\Qsave00.dat"));
@@ -125,8 +126,8 @@ TEST_F(PatchTest, InstallFolderTooLongForTheArchivesRaisesNothing)
     ASSERT_EQ(info.installDir.Length(), 250u);
     PatchResult result;
     EXPECT_NO_THROW(result = ApplyPatch(info, true));
-    EXPECT_EQ(result.outcome, PatchFailed);
-    EXPECT_EQ(result.failure, FailureOther);
+    EXPECT_EQ(result.outcome, PatchOutcome::Failed);
+    EXPECT_EQ(result.failure, PatchFailure::Other);
     EXPECT_FALSE(result.changed);
 }
 
@@ -141,7 +142,7 @@ TEST_F(PatchTest, FolderNamesOutsideTheCodePage)
         InstallInfo info = DetectInstallation();
         EXPECT_EQ(info.edition, EditionNormal) << testing::PrintToString(name);
         EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
-        EXPECT_EQ(ApplyPatch(info, true).outcome, PatchApplied);
+        EXPECT_EQ(ApplyPatch(info, true).outcome, PatchOutcome::Applied);
         ExpectPatched(game, kEditions[0]);
         ExpectSavesRemoved(installDir);
         EXPECT_EQ(DetectInstallation().edition, EditionNormalPatched);
@@ -153,7 +154,7 @@ TEST_F(PatchTest, StagingLeavesTheArchiveAlone)
     GameFiles game(temp.Path(), EditionNormal);
     const PatchPaths paths = PatchPathsIn(VLib3::VPath(temp.Path().c_str()));
     const ArchivePaths& arc04 = paths.archives[2];
-    EXPECT_EQ(InstallPayload(Files(), arc04, FindPayload(135)), FailureNone);
+    EXPECT_FALSE(InstallPayload(Files(), arc04, FindPayload(135), L"Arc04.dat").Failed());
     EXPECT_STREQ(arc04.staged.Text(), temp.File(L"Arc04.qvn").c_str());
     EXPECT_TRUE(ReadFileBytes(arc04.staged.Text()) == PayloadBytes(135));
     EXPECT_TRUE(DeleteFileW(arc04.staged.Text()));
@@ -170,9 +171,9 @@ TEST_F(PatchTest, PlayersOwnFilesOfLikelyNamesAreNeverTouched)
         const char* name;
         const wchar_t* refusedArchive;  // its replace is refused, as when the game starts in between
         PatchOutcome outcome;
-    } cases[] = {{"a successful patch", nullptr, PatchApplied},
-                 {"a patch refused at the first archive", L"Arc00.dat", PatchFailed},
-                 {"a patch refused at the last archive", L"Arc04.dat", PatchFailed}};
+    } cases[] = {{"a successful patch", nullptr, PatchOutcome::Applied},
+                 {"a patch refused at the first archive", L"Arc00.dat", PatchOutcome::Failed},
+                 {"a patch refused at the last archive", L"Arc04.dat", PatchOutcome::Failed}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;

@@ -1,6 +1,6 @@
 // Save removal by one listing of the save folder: which entries go, which stay, and
 // that names not in the folder cost no removal at all.
-#include "patch/PatchSteps.h"
+#include "patch/SaveData.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 

@@ -1,0 +1,8 @@
+#pragma once
+#include "patch/FileLayer.h"
+#include "patch/Patch.h"
+#include "patch/PayloadCatalogue.h"
+
+// ApplyPatch over the given files with the payloads taken from lookup.
+PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer& files,
+                            const PayloadLookup& lookup);
