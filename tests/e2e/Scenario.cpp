@@ -100,6 +100,38 @@ void ExpectEndsQuietly(UpdateRun& run)
     EXPECT_TRUE(run.WaitForExit());
 }
 
+namespace {
+
+BOOL CALLBACK FindVisible(HWND window, LPARAM param)
+{
+    auto* found = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != found->first || !IsWindowVisible(window))
+        return TRUE;
+    found->second = window;
+    return FALSE;
+}
+
+} // namespace
+
+DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run)
+{
+    EXPECT_TRUE(run.Started());
+    // Polled until the end: a box of the program's would wait there for an OK forever.
+    HWND seen = nullptr;
+    const bool ended = WaitFor([&] {
+        std::pair<DWORD, HWND> found{run.ProcessId(), nullptr};
+        EnumWindows(&FindVisible, reinterpret_cast<LPARAM>(&found));
+        if (found.second && !seen)
+            seen = found.second;
+        return !run.Running();
+    });
+    EXPECT_TRUE(ended) << "still running";
+    EXPECT_EQ(seen, nullptr) << "a window appeared: " << testing::PrintToString(seen ? WindowText(seen) : L"");
+    return run.ExitCode();
+}
+
 void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size)
 {
     EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);
