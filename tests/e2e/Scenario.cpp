@@ -119,16 +119,14 @@ DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run)
 {
     EXPECT_TRUE(run.Started());
     // Polled until the end: a box of the program's would wait there for an OK forever.
-    HWND seen = nullptr;
+    std::pair<DWORD, HWND> found{run.ProcessId(), nullptr};
     const bool ended = WaitFor([&] {
-        std::pair<DWORD, HWND> found{run.ProcessId(), nullptr};
         EnumWindows(&FindVisible, reinterpret_cast<LPARAM>(&found));
-        if (found.second && !seen)
-            seen = found.second;
-        return !run.Running();
+        return found.second || !run.Running();
     });
-    EXPECT_TRUE(ended) << "still running";
-    EXPECT_EQ(seen, nullptr) << "a window appeared: " << testing::PrintToString(seen ? WindowText(seen) : L"");
+    EXPECT_EQ(found.second, nullptr) << "a window appeared: "
+                                     << testing::PrintToString(found.second ? WindowText(found.second) : L"");
+    EXPECT_TRUE(ended && !run.Running()) << "still running";
     return run.ExitCode();
 }
 

@@ -107,6 +107,20 @@ TEST(SystemLibrary, OwnsTheLibraryAndFindsItsFunctions)
     EXPECT_FALSE(host::SystemLibrary(L"no-such-library.dll").Loaded());
 }
 
+TEST(SystemLibrary, FreesTheLibraryWhenItsLastOwnerGoes)
+{
+    const wchar_t* const name = L"winmm.dll";  // nothing else in this program loads it
+    ASSERT_EQ(GetModuleHandleW(name), nullptr);
+    {
+        host::SystemLibrary first(name);
+        host::SystemLibrary second(L"version.dll");
+        ASSERT_NE(GetModuleHandleW(name), nullptr);
+        second = std::move(first);  // version.dll's reference goes, winmm.dll's moves
+        EXPECT_NE(GetModuleHandleW(name), nullptr);
+    }
+    EXPECT_EQ(GetModuleHandleW(name), nullptr) << "still loaded";
+}
+
 TEST(NoSystemErrorBoxes, AddsTheQuietFlagsToTheErrorMode)
 {
     const UINT before = SetErrorMode(SEM_NOGPFAULTERRORBOX);
