@@ -68,8 +68,8 @@ DllSearchLimit LimitDllSearch(DllSearchCalls& calls)
 {
     if (calls.SetDefaultDirectoriesToSystemFolder())
         return DllSearchLimit::SystemFolderOnly;
-    // The 7-Zip and NSIS fallback: no current folder, and the names Windows loads by
-    // name already loaded from the system folder before any window can ask for them.
+    // The fallback of 7-Zip's DllSecur.c: no current folder, and what Windows loads by
+    // name already loaded from the system folder before any window can ask for it.
     calls.RemoveCurrentFolderFromSearch();
     for (const wchar_t* name : kFallbackPreloads)
         calls.LoadFromSystemFolder(name);
