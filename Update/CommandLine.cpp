@@ -18,16 +18,20 @@ RunOptions ParseCommandLine(const std::vector<std::wstring>& args)
 {
     bool silent = false;
     bool removeSaves = false;
+    bool unknown = false;
     for (const std::wstring& arg : args) {
         if (IsSwitch(arg, L"/S") || IsSwitch(arg, L"/SILENT"))
             silent = true;
         else if (IsSwitch(arg, L"/REMOVESAVES"))
             removeSaves = true;
         else
-            return {RunMode::BadCommandLine, false};
+            unknown = true;
     }
-    // In the dialog the check box decides; a switch that would be ignored is an error.
-    if (removeSaves && !silent)
+    // A player at the screen gets the dialog as always, and its check box decides.
+    if (!silent)
+        return {RunMode::Dialog, false};
+    // Nobody is at the screen to see a switch misread: patch only what was asked exactly.
+    if (unknown)
         return {RunMode::BadCommandLine, false};
-    return {silent ? RunMode::Unattended : RunMode::Dialog, removeSaves};
+    return {RunMode::Unattended, removeSaves};
 }

@@ -1,5 +1,7 @@
-// The program's switches. With none it shows its dialog; "/S" or "/silent" (any case)
-// patches without a window, removing the saves only when "/RemoveSaves" is given too.
+// The program's switches. "/S" or "/silent" (any case) patches without a window,
+// removing the saves only when "/RemoveSaves" is given too. Without /S the program shows
+// its dialog whatever the command line holds: a file dragged onto it or an argument
+// added by a shortcut is not ours, and the dialog's check box decides about the saves.
 #pragma once
 #include <string>
 #include <vector>
@@ -7,12 +9,12 @@
 enum class RunMode {
     Dialog,
     Unattended,
-    BadCommandLine,  // an unknown switch or a stray argument: nothing is patched
+    BadCommandLine,  // with /S, an unknown switch or a stray argument: nothing is patched
 };
 
 struct RunOptions {
     RunMode mode = RunMode::Dialog;
-    bool removeSaves = false;
+    bool removeSaves = false;  // only ever true in the unattended mode
 };
 
 // args: the arguments after the program's own name, as Windows splits them.

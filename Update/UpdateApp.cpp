@@ -5,40 +5,26 @@
 #include "Update/DialogTexts.h"
 #include "Update/Unattended.h"
 #include "Update/UpdateDlg.h"
+#include "host/HostCommandLine.h"
+#include "host/HostErrorMode.h"
 #include "host/HostLibraries.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
-
-#include <string>
-#include <vector>
 
 CUpdateApp theApp;
 
-namespace {
-
-// The arguments after the program's own name, split as Windows splits them.
-std::vector<std::wstring> CommandLineArguments()
-{
-    std::vector<std::wstring> args;
-    int count = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!argv)
-        return args;
-    for (int i = 1; i < count; ++i)
-        args.emplace_back(argv[i]);
-    LocalFree(argv);
-    return args;
-}
-
-} // namespace
-
 BOOL CUpdateApp::InitInstance()
 {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
+    // Loaded now that the DLL search is limited, not imported: the loader would load it,
+    // and the DLLs it loads by name, before the program's first line. The manifest still
+    // gives version 6 and its window classes.
+    const host::SystemLibrary commonControls(L"comctl32.dll");
+    if (auto init = commonControls.Find<decltype(&InitCommonControlsEx)>("InitCommonControlsEx")) {
+        INITCOMMONCONTROLSEX controls{};
+        controls.dwSize = sizeof(controls);
+        controls.dwICC = ICC_WIN95_CLASSES;
+        init(&controls);
+    }
 
     CDialogBase::SetFailureText(texts::kUnexpectedError);
     CUpdateDlg dialog;
@@ -51,16 +37,26 @@ BOOL CUpdateApp::InitInstance()
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 {
     // Players run the patch from their Downloads folder, where another download may
-    // have left a DLL: every DLL loaded from here on comes from the system folder.
+    // have left a DLL: first thing, before any window, DLLs come from the system folder.
     host::LimitDllSearchToSystemFolder();
-    const RunOptions options = ParseCommandLine(CommandLineArguments());
+    RunOptions options;
+    try {
+        options = ParseCommandLine(host::CommandLineArguments());
+    } catch (...) {
+        return ExitUnexpectedError;  // out of memory before anything was shown or changed
+    }
     switch (options.mode) {
     case RunMode::Dialog:
         break;
-    case RunMode::Unattended: {
-        GameEngine engine;
-        return RunUnattended(engine, options.removeSaves);
-    }
+    case RunMode::Unattended:
+        try {
+            // Nobody is at the screen: no box of Windows' either, only the exit code.
+            host::NoSystemErrorBoxes();
+            GameEngine engine;
+            return RunUnattended(engine, options.removeSaves);
+        } catch (...) {
+            return ExitUnexpectedError;
+        }
     case RunMode::BadCommandLine:
         return ExitBadCommandLine;
     }

@@ -21,13 +21,12 @@ struct BCryptFunctions {
 
     BCryptFunctions()
     {
-        void* library = LoadSystemLibrary(L"bcrypt.dll");
-        Find(library, "BCryptOpenAlgorithmProvider", &openAlgorithmProvider);
-        Find(library, "BCryptCloseAlgorithmProvider", &closeAlgorithmProvider);
-        Find(library, "BCryptCreateHash", &createHash);
-        Find(library, "BCryptHashData", &hashData);
-        Find(library, "BCryptFinishHash", &finishHash);
-        Find(library, "BCryptDestroyHash", &destroyHash);
+        Find("BCryptOpenAlgorithmProvider", &openAlgorithmProvider);
+        Find("BCryptCloseAlgorithmProvider", &closeAlgorithmProvider);
+        Find("BCryptCreateHash", &createHash);
+        Find("BCryptHashData", &hashData);
+        Find("BCryptFinishHash", &finishHash);
+        Find("BCryptDestroyHash", &destroyHash);
     }
 
     bool Complete() const
@@ -37,10 +36,13 @@ struct BCryptFunctions {
     }
 
     template <typename Function>
-    static void Find(void* library, const char* name, Function* function)
+    void Find(const char* name, Function* function)
     {
-        *function = reinterpret_cast<Function>(FindLibraryFunction(library, name));
+        *function = library.Find<Function>(name);
     }
+
+    // Loaded on first use and kept until the program ends.
+    SystemLibrary library{L"bcrypt.dll"};
 };
 
 const BCryptFunctions& BCrypt()

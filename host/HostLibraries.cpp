@@ -2,46 +2,128 @@
 
 #include <windows.h>
 
-#include <string>
-
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
 
 namespace host {
 
-void LimitDllSearchToSystemFolder()
+// Windows' own DLLs load these by name on the way to a window (the theme engine, the
+// shell's property store, the window manager, the crypto base of advapi32 ...): where
+// the search cannot be limited they must already be loaded, from the system folder,
+// when the first of them asks.
+const wchar_t* const kFallbackPreloads[10] = {
+    L"uxtheme", L"userenv", L"setupapi", L"apphelp", L"propsys",
+    L"dwmapi",  L"cryptbase", L"oleacc", L"clbcatq", L"version",
+};
+
+namespace {
+
+// The file in the system folder: "<system folder>\<name>"; false when it does not fit.
+bool SystemPath(const wchar_t* name, wchar_t (&path)[MAX_PATH])
 {
-    // Looked up rather than imported: Windows 7 without the update lacks it.
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || length + 1 + lstrlenW(name) >= MAX_PATH)
+        return false;
+    path[length] = L'\\';
+    lstrcpyW(path + length + 1, name);
+    return true;
+}
+
+// The DLL by its full path in the system folder; the DLLs it imports are looked for in
+// its own folder first. Null when it cannot be loaded.
+HMODULE LoadBySystemPath(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH];
+    return SystemPath(name, path) ? LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH) : nullptr;
+}
+
+} // namespace
+
+bool WindowsDllSearchCalls::SetDefaultDirectoriesToSystemFolder()
+{
+    // Looked up rather than imported: Vista and 7 without KB2533623 lack it.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
     auto set = reinterpret_cast<SetDefaultDllDirectoriesFn>(
-        FindLibraryFunction(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories"));
-    if (set)
-        set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    return set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
-void* LoadSystemLibrary(const wchar_t* name)
+void WindowsDllSearchCalls::RemoveCurrentFolderFromSearch()
 {
-    if (HMODULE library = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
-        return library;
-    // Without KB2533623 the flag is refused: name the file in the system folder itself,
-    // and let its own DLLs be looked for beside it.
-    wchar_t folder[MAX_PATH];
-    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    std::wstring path(folder, length);
-    path += L'\\';
-    path += name;
-    return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    SetDllDirectoryW(L"");
 }
 
-LibraryFunction FindLibraryFunction(void* library, const char* name)
+void WindowsDllSearchCalls::LoadFromSystemFolder(const wchar_t* name)
 {
-    if (!library)
+    wchar_t file[MAX_PATH];
+    if (lstrlenW(name) + 5 > MAX_PATH)
+        return;
+    lstrcpyW(file, name);
+    lstrcatW(file, L".dll");
+    LoadBySystemPath(file);  // stays loaded for the life of the program, on purpose
+}
+
+DllSearchLimit LimitDllSearch(DllSearchCalls& calls)
+{
+    if (calls.SetDefaultDirectoriesToSystemFolder())
+        return DllSearchLimit::SystemFolderOnly;
+    // The fallback of 7-Zip's DllSecur.c: no current folder, and what Windows loads by
+    // name already loaded from the system folder before any window can ask for it.
+    calls.RemoveCurrentFolderFromSearch();
+    for (const wchar_t* name : kFallbackPreloads)
+        calls.LoadFromSystemFolder(name);
+    return DllSearchLimit::PreloadedFromSystemFolder;
+}
+
+DllSearchLimit LimitDllSearchToSystemFolder()
+{
+    WindowsDllSearchCalls calls;
+    return LimitDllSearch(calls);
+}
+
+// The opaque module is the HMODULE itself.
+struct SystemLibrary::Module {};
+
+SystemLibrary::SystemLibrary(const wchar_t* name)
+{
+    // The flag searches the system folder alone; a manifest's redirection still applies.
+    HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Without KB2533623 the flag is refused: name the file in the system folder itself
+    // (for comctl32.dll that is version 5; the dialog's controls still come from version
+    // 6 through the manifest).
+    if (!module)
+        module = LoadBySystemPath(name);
+    module_ = reinterpret_cast<Module*>(module);
+}
+
+SystemLibrary::~SystemLibrary()
+{
+    if (module_)
+        FreeLibrary(reinterpret_cast<HMODULE>(module_));
+}
+
+SystemLibrary::SystemLibrary(SystemLibrary&& other) noexcept : module_(other.module_)
+{
+    other.module_ = nullptr;
+}
+
+SystemLibrary& SystemLibrary::operator=(SystemLibrary&& other) noexcept
+{
+    if (this != &other) {
+        if (module_)
+            FreeLibrary(reinterpret_cast<HMODULE>(module_));
+        module_ = other.module_;
+        other.module_ = nullptr;
+    }
+    return *this;
+}
+
+SystemLibrary::Export SystemLibrary::FindExport(const char* name) const
+{
+    if (!module_)
         return nullptr;
-    FARPROC function = GetProcAddress(static_cast<HMODULE>(library), name);
-    return reinterpret_cast<LibraryFunction>(function);
+    return reinterpret_cast<Export>(GetProcAddress(reinterpret_cast<HMODULE>(module_), name));
 }
 
 } // namespace host

@@ -10,12 +10,9 @@ need_tools check-artefacts file i686-w64-mingw32-objdump
 # the list Windows ships under HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\
 # KnownDLLs on Windows 7 SP1 and on Windows 10/11 (Microsoft's "Dynamic-link library
 # search order" names that key as the list); ntdll is mapped by the kernel itself.
-# version, uxtheme, bcrypt, winmm, dwmapi and the like are not known DLLs: load them at
-# run time from the system folder (host/HostLibraries.h).
+# version, uxtheme, bcrypt, winmm, dwmapi, comctl32 and the like are not known DLLs: load
+# them at run time from the system folder (host/HostLibraries.h).
 known='^(ntdll|kernel32|user32|gdi32|advapi32|shell32|shlwapi|ole32|oleaut32|comdlg32|imm32|msvcrt|psapi)\.dll$'
-# Common Controls 6 comes from the side-by-side store that the manifest names, never
-# from the program's folder; without that manifest entry it is searched for like any DLL.
-sxs='^comctl32\.dll$'
 status=0 checked=0
 [ -d "$build" ] || { echo "check-artefacts: FAIL: no build in $build"; exit 1; }
 while IFS= read -r -d '' exe; do
@@ -28,7 +25,10 @@ while IFS= read -r -d '' exe; do
     if echo "$name" | grep -Eq "$known"; then
       continue
     fi
-    if echo "$name" | grep -Eq "$sxs" && grep -aq 'name="Microsoft.Windows.Common-Controls"' "$exe"; then
+    if [ "$name" = comctl32.dll ]; then
+      # Imported, Common Controls 6 and the DLLs it loads by name (uxtheme, ...) are loaded
+      # before the program can limit the DLL search: it is loaded at run time instead.
+      echo "check-artefacts: $exe imports $dll: load it at run time after the DLL search is limited"; status=1
       continue
     fi
     echo "check-artefacts: $exe imports $dll, which Windows would look for beside the program"; status=1

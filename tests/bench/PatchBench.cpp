@@ -305,7 +305,7 @@ bool BenchStartup(const std::wstring& parent)
     const bool writable = CanWriteInstallDir(installDir);
     u = NowSeconds();
     const double probe = u - t;
-    const bool loaded = host::LoadSystemLibrary(L"bcrypt.dll") != nullptr;
+    const bool loaded = host::SystemLibrary(L"bcrypt.dll").Loaded();
     t = NowSeconds();
     const double bcrypt = t - u;
     bool intact = true;

@@ -1,11 +1,12 @@
-// The switches, and every way an argument is refused.
+// The switches; /S is strict, and without it nothing on the command line keeps the
+// player from the dialog.
 #include "Update/CommandLine.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ParseCommandLine, SwitchesAndWhatIsRefused)
+TEST(ParseCommandLine, SwitchesWhatSIsRefusedAndWhatTheDialogIgnores)
 {
     constexpr RunMode kDialog = RunMode::Dialog;
     constexpr RunMode kSilent = RunMode::Unattended;
@@ -24,20 +25,32 @@ TEST(ParseCommandLine, SwitchesAndWhatIsRefused)
         {{L"/S", L"/S"}, kSilent, false},
         {{L"/S", L"/RemoveSaves"}, kSilent, true},
         {{L"/removesaves", L"/silent"}, kSilent, true},
-        // Nobody would untick the box: without /S the switch would be ignored.
-        {{L"/RemoveSaves"}, kBad, false},
-        {{L"/X"}, kBad, false},
+        // With /S nothing but its switches, exactly: nobody is there to see one misread.
         {{L"/S", L"/X"}, kBad, false},
         {{L"/S", L"C:\\Games\\Quorvint"}, kBad, false},
         {{L"/S", L""}, kBad, false},
-        {{L"S"}, kBad, false},
-        {{L"-S"}, kBad, false},
-        {{L"/"}, kBad, false},
-        {{L"/S="}, kBad, false},
-        {{L"/Silently"}, kBad, false},
-        {{L"/S /RemoveSaves"}, kBad, false},  // one quoted argument
-        {{L"/\u017F"}, kBad, false},            // long s: only A to Z fold
-        {{L"/ｓ"}, kBad, false},                // full-width s
+        {{L"/S", L"/RemoveSaves", L"/?"}, kBad, false},
+        {{L"/S", L"S"}, kBad, false},
+        {{L"/S", L"-S"}, kBad, false},
+        {{L"/S", L"/"}, kBad, false},
+        {{L"/S", L"/S="}, kBad, false},
+        {{L"/S", L"/Silently"}, kBad, false},
+        {{L"/S", L"/RemoveSave"}, kBad, false},
+        {{L"/S", L"/\u017F"}, kBad, false},  // long s: only A to Z fold
+        {{L"/S", L"/ｓ"}, kBad, false},      // full-width s
+        // Without /S: the dialog, whatever else is there; its check box decides.
+        {{L"/RemoveSaves"}, kDialog, false},
+        {{L"C:\\Users\\p\\Downloads\\Arc04.dat"}, kDialog, false},  // a dragged file
+        {{L"/X"}, kDialog, false},
+        {{L"/?"}, kDialog, false},
+        {{L"/X", L"/RemoveSaves", L"a b"}, kDialog, false},
+        {{L"S"}, kDialog, false},
+        {{L"-S"}, kDialog, false},
+        {{L"/Silently"}, kDialog, false},
+        {{L"/S /RemoveSaves"}, kDialog, false},  // one quoted argument
+        {{L"/\u017F"}, kDialog, false},
+        {{L"/ｓ"}, kDialog, false},
+        {{L""}, kDialog, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -1,9 +1,11 @@
-// Update.exe started from a Downloads folder that holds a planted DLL named after one the
-// program uses, under Windows' search order for that DLL (Wine is told to prefer a DLL
-// it finds beside the program): the planted DLL never runs, and the patch still works.
+// Update.exe started from a Downloads folder that holds a planted DLL named after one that
+// the program or Windows' own DLLs load by name, under Windows' search order for that DLL
+// (Wine is told to prefer a DLL it finds beside the program): the planted DLL never runs,
+// in the dialog or with /S, and the patch still works.
 #include "PlantedDllPath.h"
 #include "Scenario.h"
 #include "Update/DialogTexts.h"
+#include "Update/ExitCode.h"
 
 namespace {
 
@@ -57,14 +59,32 @@ WORD MachineOf(const std::wstring& path)
 
 class PlantedDllTest : public InstallationTest {};
 
+// The DLLs that installers were caught loading from their own folder, and those the
+// program loads itself (bcrypt hashes the payloads, comctl32 draws the dialog).
+// Wine cannot show two cases, where its own DLLs load a name from beside the program
+// where Windows' do not, so that a mark would blame Wine and not the program:
+// - version.dll is imported by Wine's user32 (Windows' does not import it, and takes the
+//   imports of a known DLL from the system folder), so it loads before the program's
+//   first line: left out.
+// - msimg32.dll is delay-loaded by Wine's uxtheme through a search that passes over the
+//   limit the program has set (Windows' loader keeps to it): left out of the dialog,
+//   which loads uxtheme; the run with /S loads no uxtheme and keeps it.
+const struct {
+    const wchar_t* name;
+    bool inDialog;
+} kPlanted[] = {
+    {L"uxtheme", true}, {L"dwmapi", true},   {L"cryptbase", true}, {L"propsys", true}, {L"userenv", true},
+    {L"comctl32", true}, {L"bcrypt", true},  {L"winmm", true},     {L"msimg32", false}, {L"oleacc", true},
+    {L"setupapi", true}, {L"apphelp", true}, {L"clbcatq", true},
+};
+
 TEST_F(PlantedDllTest, ADllBesideTheProgramNeverRuns)
 {
     // A DLL built for another processor would be passed over whatever the search order.
     const std::wstring plantedDll = WindowsPathOf(kPlantedDllUnixPath);
     ASSERT_NE(MachineOf(plantedDll), 0);
     ASSERT_EQ(MachineOf(plantedDll), MachineOf(UpdateExe())) << "build the planted DLL for the program's processor";
-    // bcrypt.dll hashes the payloads; comctl32.dll comes through the manifest.
-    for (const wchar_t* name : {L"bcrypt", L"comctl32"}) {
+    for (const auto& [name, inDialog] : kPlanted) {
         SCOPED_TRACE(testing::PrintToString(name));
         const std::wstring downloads = Join(folder_, std::wstring(L"Downloads-") + name);
         MakeFolders(downloads);
@@ -72,11 +92,12 @@ TEST_F(PlantedDllTest, ADllBesideTheProgramNeverRuns)
         const std::wstring planted = Join(downloads, std::wstring(name) + L".dll");
         ASSERT_TRUE(CopyFileW(UpdateExe().c_str(), program.c_str(), FALSE));
         ASSERT_TRUE(CopyFileW(plantedDll.c_str(), planted.c_str(), FALSE));
-
-        SampleInstallation game(folder_, kNormalSize);
-        {
-            BesideTheProgramFirst order(name);
-            ASSERT_TRUE(order.Set());
+        BesideTheProgramFirst order(name);
+        ASSERT_TRUE(order.Set());
+        const std::wstring mark = planted + L".ran";
+        if (inDialog) {
+            SCOPED_TRACE("dialog");
+            SampleInstallation game(folder_, kNormalSize);
             UpdateRun run(program);
             HWND dialog = ExpectDialog(run, game, texts::kEditionNormal);
             EXPECT_NE(dialog, nullptr);
@@ -85,9 +106,18 @@ TEST_F(PlantedDllTest, ADllBesideTheProgramNeverRuns)
                 // The payloads' hashes were checked with the system's own bcrypt.dll.
                 ExpectOnlyMessage(run, texts::kApplied);
             }
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
         }
-        EXPECT_FALSE(FileExists(planted + L".ran")) << "the planted DLL ran";
-        EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+        EXPECT_FALSE(FileExists(mark)) << "the planted DLL ran in the dialog";
+        DeleteFileW(mark.c_str());
+        {
+            SCOPED_TRACE("/S");
+            SampleInstallation game(folder_, kNormalSize);
+            UpdateRun run(program, L"/S");
+            EXPECT_EQ(ExpectEndsWithoutAnyWindow(run), static_cast<DWORD>(ExitPatched));
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+        }
+        EXPECT_FALSE(FileExists(mark)) << "the planted DLL ran with /S";
     }
 }
 

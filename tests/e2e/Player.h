@@ -55,6 +55,7 @@ public:
     UpdateRun& operator=(const UpdateRun&) = delete;
 
     bool Started() const { return process_ != nullptr; }
+    DWORD ProcessId() const { return processId_; }
     bool Running() const;
 
     // The next dialog of the program that the player can act on and has not finished

@@ -100,6 +100,36 @@ void ExpectEndsQuietly(UpdateRun& run)
     EXPECT_TRUE(run.WaitForExit());
 }
 
+namespace {
+
+BOOL CALLBACK FindVisible(HWND window, LPARAM param)
+{
+    auto* found = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != found->first || !IsWindowVisible(window))
+        return TRUE;
+    found->second = window;
+    return FALSE;
+}
+
+} // namespace
+
+DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run)
+{
+    EXPECT_TRUE(run.Started());
+    // Polled until the end: a box of the program's would wait there for an OK forever.
+    std::pair<DWORD, HWND> found{run.ProcessId(), nullptr};
+    const bool ended = WaitFor([&] {
+        EnumWindows(&FindVisible, reinterpret_cast<LPARAM>(&found));
+        return found.second || !run.Running();
+    });
+    EXPECT_EQ(found.second, nullptr) << "a window appeared: "
+                                     << testing::PrintToString(found.second ? WindowText(found.second) : L"");
+    EXPECT_TRUE(ended && !run.Running()) << "still running";
+    return run.ExitCode();
+}
+
 void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size)
 {
     EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);

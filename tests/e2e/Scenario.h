@@ -40,6 +40,10 @@ void StartAndExpectOnly(UpdateRun& run, const std::wstring& text);
 // Expects the program to end with no further window.
 void ExpectEndsQuietly(UpdateRun& run);
 
+// Expects the program to end without ever showing a window of any kind: nobody is at the
+// screen to close one. Gives its exit code.
+DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run);
+
 // A copy of the program in folder with one byte of a payload changed, as a broken
 // download; empty when it could not be made.
 std::wstring CopyWithDamagedPayload(const std::wstring& folder, WORD payloadId);

@@ -7,14 +7,12 @@ namespace {
 
 class UnattendedRunTest : public InstallationTest {};
 
-// Runs the program with these arguments, expects it to end without showing any window,
-// and gives its exit code.
+// Runs the program with these arguments, expects it to end without ever showing a window,
+// and gives its exit code. Every test here, each failure among them, runs through it.
 DWORD RunQuietly(const std::wstring& arguments, const std::wstring& exePath = UpdateExe())
 {
     UpdateRun run(exePath, arguments);
-    EXPECT_TRUE(run.Started());
-    ExpectEndsQuietly(run);
-    return run.ExitCode();
+    return ExpectEndsWithoutAnyWindow(run);
 }
 
 TEST_F(UnattendedRunTest, PatchesRemovingSavesOnlyWhenAskedAndASecondRunFindsItPatched)
@@ -63,7 +61,7 @@ TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
         {"read-only Arc04.dat", kNormalSize, ReadOnlyArchive, L"/S /RemoveSaves", ExitArchiveReadOnly},
         {"unknown switch", kNormalSize, Plain, L"/S /RemoveSaves /X", ExitBadCommandLine},
         {"stray argument", kNormalSize, Plain, L"/S C:\\Games", ExitBadCommandLine},
-        {"saves switch alone", kNormalSize, Plain, L"/RemoveSaves", ExitBadCommandLine},
+        {"help switch", kNormalSize, Plain, L"/? /S", ExitBadCommandLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,6 +157,27 @@ TEST_F(UpdateRunTest, SavesUnderProgramFilesAreTakenFromTheApplicationDataFolder
     RemoveTree(parent);
 }
 
+// A file dragged onto the program, or an argument a shortcut or game manager adds, is not
+// ours: the dialog comes up as always, the check box as it always is, and nothing is done
+// before the start button.
+TEST_F(UpdateRunTest, ArgumentsThatAreNotOursStillGetTheDialog)
+{
+    const wchar_t* const arguments[] = {
+        L"\"C:\\Users\\player\\Downloads\\Arc04 (1).dat\"", L"/RemoveSaves", L"/X extra", L"/?"};
+    SampleInstallation game(folder_, kNormalSize);
+    for (const wchar_t* line : arguments) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        UpdateRun run(UpdateExe(), line);
+        HWND dialog = ExpectDialog(run, game, texts::kEditionNormal);
+        ASSERT_NE(dialog, nullptr);
+        run.Done(dialog);
+        PressButton(dialog, IDCANCEL);
+        ExpectEndsQuietly(run);
+        EXPECT_EQ(run.ExitCode(), 0u);
+        ExpectUntouched(game, kNormalSize);
+    }
+}
+
 // Every way of closing without the start button leaves the installation as it was.
 TEST_F(UpdateRunTest, ClosingPatchesNothing)
 {
