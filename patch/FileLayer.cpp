@@ -1,5 +1,7 @@
 #include "patch/FileLayer.h"
 
+#include "host/HostFileOwner.h"
+
 namespace {
 
 class HostFiles final : public FileLayer {
@@ -22,6 +24,10 @@ public:
     Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override
     {
         return host::ListFolder(pattern, visitor);
+    }
+    bool OwnedByUserOrAdministrators(const wchar_t* path) override
+    {
+        return host::OwnedByUserOrAdministrators(path);
     }
 
     Status CreateNew(const wchar_t* path, Handle* file) override { return host::CreateNewFile(path, file); }

@@ -110,6 +110,10 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
         // Opening a folder is refused: still something of that name.
         return read;
     }
+    // Anyone may write a record that verifies; one the player's account did not make is
+    // not this program's.
+    if (!files.OwnedByUserOrAdministrators(path.Text()))
+        return read;
     unsigned char bytes[kRecordBytes];
     std::uint32_t got = 0;
     std::uint32_t more = 0;
@@ -144,6 +148,11 @@ bool HoldsRecordedBytes(FileLayer& files, const VPath& path, const ArchiveRecord
            std::memcmp(now.sha256, record.sha256, sizeof now.sha256) == 0;
 }
 
+bool IsRecordedCopy(FileLayer& files, const VPath& copy, const ArchiveRecord& record)
+{
+    return files.OwnedByUserOrAdministrators(copy.Text()) && HoldsRecordedBytes(files, copy, record);
+}
+
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
 {
     unsigned char bytes[kRecordBytes];
@@ -167,7 +176,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
     // would leave a new mix.
     for (int i = 0; i < kArchiveCount; ++i) {
         if (replaced[i] && record.archives[i].existed &&
-            !HoldsRecordedBytes(files, paths.archives[i].backup, record.archives[i]))
+            !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
             return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }
     for (int i = kArchiveCount - 1; i >= 0; --i) {

@@ -128,7 +128,7 @@ PatchResult FindForeignLeftover(FileLayer& files, const PatchPaths& paths, const
         if (files.Exists(archive.staged.Text()) && !record && !FileHolds(files, archive.staged, payloads[i]))
             return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
         if (files.Exists(archive.backup.Text()) && !SameBytes(files, archive.target, archive.backup) &&
-            !(record && (HoldsRecordedBytes(files, archive.backup, record->archives[i]) ||
+            !(record && (IsRecordedCopy(files, archive.backup, record->archives[i]) ||
                          HoldsRecordedBytes(files, archive.target, record->archives[i]))))
             return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }

@@ -204,4 +204,58 @@ TEST_F(Leftovers, LockFileLeftByAPowerCut)
     EXPECT_TRUE(ReadFileBytes(File(L"Patch.qvl")) == PatternBytes(10, 1));
 }
 
+// Where Windows says who owns a file, a record or copy that another account made is not
+// the patch's, whatever its bytes: the undo does not trust it and names it. Wine reports
+// every file as the user's, so a layer says "another account" here.
+class OwnedByAnotherAccount : public ForwardingFiles {
+public:
+    explicit OwnedByAnotherAccount(const wchar_t* name) : name_(name) {}
+    bool OwnedByUserOrAdministrators(const wchar_t* path) override
+    {
+        return !IsFile(path, name_) && ForwardingFiles::OwnedByUserOrAdministrators(path);
+    }
+
+private:
+    const wchar_t* name_;
+};
+
+TEST_F(Leftovers, RecordOrCopyOfAnotherAccountIsNotThePatchs)
+{
+    const struct {
+        const wchar_t* foreign;
+        const wchar_t* named;
+    } cases[] = {
+        {L"Patch.qv2", L"Arc00.qvo"},  // no record to undo by: the copies prove nothing
+        {L"Arc00.qvo", L"Arc00.qvo"},  // the copy the undo would put back over "Arc00.dat"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.foreign)));
+        RemoveTree(temp.Path());
+        ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
+        game = GameFiles(temp.Path(), EditionNormal);
+        Interrupt();
+        const Bytes foreignBytes = ReadFileBytes(File(c.foreign));
+
+        OwnedByAnotherAccount files(c.foreign);
+        const RecoveryResult result = RecoverInterruptedPatch(dir, dir, files);
+        EXPECT_EQ(result.outcome, Recovery::Blocked);
+        EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+        EXPECT_STREQ(result.problem.fileName, c.named);
+        // Never a mix: completed from the program's own payloads instead.
+        EXPECT_EQ(game.ArchivesNow(), Archives::New);
+        EXPECT_TRUE(ReadFileBytes(File(c.foreign)) == foreignBytes);
+    }
+}
+
+// The real check on a file this account just made: the user's (or, elevated, the
+// Administrators'), as on Windows; where the volume cannot say, the answer is yes.
+TEST(FileOwner, AFileThisAccountMadeIsItsOwn)
+{
+    TempFolder temp;
+    const std::wstring file = temp.Path() + L"\\mine.qv";
+    WriteFileBytes(file, PatternBytes(10, 1));
+    EXPECT_TRUE(Files().OwnedByUserOrAdministrators(file.c_str()));
+    EXPECT_TRUE(Files().OwnedByUserOrAdministrators((temp.Path() + L"\\missing.qv").c_str()));
+}
+
 } // namespace

@@ -45,6 +45,11 @@ Status ForwardingFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& 
     return Files().ListFolder(pattern, visitor);
 }
 
+bool ForwardingFiles::OwnedByUserOrAdministrators(const wchar_t* path)
+{
+    return Files().OwnedByUserOrAdministrators(path);
+}
+
 Status ForwardingFiles::CreateNew(const wchar_t* path, Handle* file)
 {
     Status status = Files().CreateNew(path, file);
