@@ -22,7 +22,7 @@ StartCheck ShowInstallation(MainDialogView& view, PatchEngine& engine, const Det
             view.SetItemText(id, texts::kNotInstalledField);
         return check;
     }
-    if (detection.status == DetectOk) {
+    if (detection.status == DetectStatus::Ok) {
         view.SetItemText(IDC_INSTALL_DIR, info.installDir.Text());
         view.SetItemText(IDC_SAVE_DIR, info.saveDir.Text());
     }

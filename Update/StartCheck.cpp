@@ -3,15 +3,15 @@
 StartCheck CheckDetection(const Detection& detection)
 {
     switch (detection.status) {
-    case DetectOk:
+    case DetectStatus::Ok:
         break;
-    case DetectInstallDirTooLong:
+    case DetectStatus::InstallDirTooLong:
         return StartCheck::InstallDirTooLong;
-    case DetectSaveDirTooLong:
+    case DetectStatus::SaveDirTooLong:
         return StartCheck::SaveDirTooLong;
-    case DetectArchiveLocked:
+    case DetectStatus::ArchiveLocked:
         return StartCheck::ArchiveLocked;
-    case DetectFailed:
+    case DetectStatus::Failed:
         return StartCheck::DetectFailed;
     }
     const InstallInfo& info = detection.info;

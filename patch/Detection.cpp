@@ -36,7 +36,7 @@ Detection Detect()
     try {
         installDir = FindInstallLocation();
     } catch (const VLib3::VPathTooLong&) {
-        return Outcome(DetectInstallDirTooLong);
+        return Outcome(DetectStatus::InstallDirTooLong);
     }
     if (installDir.IsEmpty())
         return Detection();
@@ -45,19 +45,19 @@ Detection Detect()
         try {
             saveDir = GetAppDataSaveDir();
         } catch (const VLib3::VPathTooLong&) {
-            return Outcome(DetectSaveDirTooLong);
+            return Outcome(DetectStatus::SaveDirTooLong);
         }
     }
 
     if (!installDir.CanAppend(kMeasuredArchive))
-        return Outcome(DetectInstallDirTooLong);
+        return Outcome(DetectStatus::InstallDirTooLong);
     VPath archive = installDir;
     archive.Append(kMeasuredArchive);
     std::int32_t size;
     {
         VLib3::VIFStream stream;
         if (!stream.Open(archive.Text()))
-            return IsMissing(archive) ? Detection() : Outcome(DetectArchiveLocked);
+            return IsMissing(archive) ? Detection() : Outcome(DetectStatus::ArchiveLocked);
         stream.Seek(0, SEEK_END);
         size = stream.Tell();
     }
@@ -73,7 +73,7 @@ Detection Detect()
 InstallInfo DetectInstallation()
 {
     const Detection detection = Detect();
-    if (detection.status == DetectInstallDirTooLong || detection.status == DetectSaveDirTooLong)
+    if (detection.status == DetectStatus::InstallDirTooLong || detection.status == DetectStatus::SaveDirTooLong)
         throw VLib3::VPathTooLong();
     return detection.info;
 }
@@ -83,7 +83,7 @@ Detection DetectInstallationSafely()
     try {
         return Detect();
     } catch (const std::exception&) {
-        return Outcome(DetectFailed);
+        return Outcome(DetectStatus::Failed);
     }
 }
 

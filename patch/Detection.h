@@ -6,17 +6,17 @@
 // when a folder is too long to build the paths it needs.
 InstallInfo DetectInstallation();
 
-// Detection that never raises: what the program calls. Every status but DetectOk
-// comes with an empty info.
-enum DetectStatus {
-    DetectOk,                 // info holds the result (possibly "not installed")
-    DetectInstallDirTooLong,  // the install folder is too long for the archives' paths
-    DetectSaveDirTooLong,     // the application-data folder is too long for the save folder
-    DetectArchiveLocked,      // "Arc04.dat" is there but cannot be opened: held by a program, no access
-    DetectFailed,             // any other error raised inside detection
+// Detection that never raises: what the program calls. Every status but Ok comes with
+// an empty info.
+enum class DetectStatus {
+    Ok,                 // info holds the result (possibly "not installed")
+    InstallDirTooLong,  // the install folder is too long for the archives' paths
+    SaveDirTooLong,     // the application-data folder is too long for the save folder
+    ArchiveLocked,      // "Arc04.dat" is there but cannot be opened: held by a program, no access
+    Failed,             // any other error raised inside detection
 };
 struct Detection {
-    DetectStatus status = DetectOk;
+    DetectStatus status = DetectStatus::Ok;
     InstallInfo info;
 };
 Detection DetectInstallationSafely();

@@ -65,13 +65,13 @@ std::vector<InitCase> InitCases()
         {"unknown size", Found(EditionUnknown), true, found({Message(texts::kInvalidData), kTick, kEnd}), false},
         {"edition out of range", Found(5), true, found({Message(texts::kInvalidData), kTick, kEnd}), false},
         {"negative edition", Found(-1), true, found({Message(texts::kInvalidData), kTick, kEnd}), false},
-        {"path too long", DetectionWith(DetectInstallDirTooLong), true,
+        {"path too long", DetectionWith(DetectStatus::InstallDirTooLong), true,
          {kDetect, Message(texts::kPathTooLong), kTick, kEnd}, false},
-        {"save folder too long", DetectionWith(DetectSaveDirTooLong), true,
+        {"save folder too long", DetectionWith(DetectStatus::SaveDirTooLong), true,
          {kDetect, Message(texts::kSaveDirTooLong), kTick, kEnd}, false},
-        {"archive held by the game", DetectionWith(DetectArchiveLocked), true,
+        {"archive held by the game", DetectionWith(DetectStatus::ArchiveLocked), true,
          {kDetect, Message(texts::kArchiveLocked), kTick, kEnd}, false},
-        {"detection failed", DetectionWith(DetectFailed), true,
+        {"detection failed", DetectionWith(DetectStatus::Failed), true,
          {kDetect, Message(texts::kDetectFailed), kTick, kEnd}, false},
     };
 }

@@ -34,10 +34,10 @@ TEST(RunUnattended, ProbesAndPatchesOnlyWhereTheDialogWouldWait)
         {"bonus patched", Found(EditionBonusPatched), true, {L"detect"}, ExitAlreadyPatched},
         {"unknown size", Found(EditionUnknown), true, {L"detect"}, ExitUnknownEdition},
         {"not installed", Detection{}, true, {L"detect"}, ExitNotInstalled},
-        {"install folder too long", DetectionWith(DetectInstallDirTooLong), true, {L"detect"}, ExitInstallDirTooLong},
-        {"save folder too long", DetectionWith(DetectSaveDirTooLong), true, {L"detect"}, ExitSaveDirTooLong},
-        {"archive held", DetectionWith(DetectArchiveLocked), true, {L"detect"}, ExitArchiveLocked},
-        {"detection failed", DetectionWith(DetectFailed), true, {L"detect"}, ExitDetectFailed},
+        {"install folder too long", DetectionWith(DetectStatus::InstallDirTooLong), true, {L"detect"}, ExitInstallDirTooLong},
+        {"save folder too long", DetectionWith(DetectStatus::SaveDirTooLong), true, {L"detect"}, ExitSaveDirTooLong},
+        {"archive held", DetectionWith(DetectStatus::ArchiveLocked), true, {L"detect"}, ExitArchiveLocked},
+        {"detection failed", DetectionWith(DetectStatus::Failed), true, {L"detect"}, ExitDetectFailed},
     };
     for (const auto& c : cases) {
         for (bool removeSaves : {false, true}) {

@@ -102,7 +102,7 @@ TEST_F(DetectionTest, FolderOf249CharactersIsTheLongestThatWorks)
     {
         UninstallEntry entry(longest);
         Detection detection = DetectInstallationSafely();
-        EXPECT_EQ(detection.status, DetectOk);
+        EXPECT_EQ(detection.status, DetectStatus::Ok);
         EXPECT_EQ(detection.info.edition, EditionNormal);
     }
     {
@@ -120,7 +120,7 @@ TEST(DetectInstallationSafely, OverlongFoldersAreAnOutcome)
     for (const std::wstring& folder : folders) {
         UninstallEntry entry(folder);
         Detection detection = DetectInstallationSafely();
-        EXPECT_EQ(detection.status, DetectInstallDirTooLong) << folder.size();
+        EXPECT_EQ(detection.status, DetectStatus::InstallDirTooLong) << folder.size();
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
         EXPECT_TRUE(detection.info.saveDir.IsEmpty());
         EXPECT_EQ(detection.info.edition, EditionUnknown);
@@ -139,14 +139,14 @@ TEST(DetectInstallationSafely, AnOverlongApplicationDataFolderIsToldApart)
     const struct {
         std::size_t appDataLength;
         DetectStatus status;
-    } cases[] = {{249, DetectOk}, {250, DetectSaveDirTooLong}};
+    } cases[] = {{249, DetectStatus::Ok}, {250, DetectStatus::SaveDirTooLong}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appDataLength);
         const std::wstring appData = PathOfLength(temp.Path(), c.appDataLength);
         AppDataFolderOverride appDataFolder(appData);
         const Detection detection = DetectInstallationSafely();
         EXPECT_EQ(detection.status, c.status);
-        if (c.status == DetectOk) {
+        if (c.status == DetectStatus::Ok) {
             EXPECT_EQ(std::wstring(detection.info.saveDir.Text()), appData + L"\\Quorvint！");
         } else {
             EXPECT_TRUE(detection.info.installDir.IsEmpty());
@@ -177,7 +177,7 @@ TEST_F(DetectionTest, AnArchiveThatCannotBeOpenedIsNotAMissingOne)
         const Detection detection = DetectInstallationSafely();
         const InstallInfo info = DetectInstallation();
         CloseHandle(held);
-        EXPECT_EQ(detection.status, DetectArchiveLocked);
+        EXPECT_EQ(detection.status, DetectStatus::ArchiveLocked);
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
         EXPECT_TRUE(info.installDir.IsEmpty());
     }
@@ -186,7 +186,7 @@ TEST_F(DetectionTest, AnArchiveThatCannotBeOpenedIsNotAMissingOne)
         SCOPED_TRACE(testing::PrintToString(gone));
         std::filesystem::remove_all(gone);
         const Detection detection = DetectInstallationSafely();
-        EXPECT_EQ(detection.status, DetectOk);
+        EXPECT_EQ(detection.status, DetectStatus::Ok);
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
     }
 }
