@@ -315,7 +315,7 @@ bool BenchStartup(const std::wstring& parent)
     if (!recognised || !writable || !loaded || !intact)
         std::printf("start-up: a step failed on the sample; the figures below are not valid\n");
     std::printf("   before the dialog shows (the program's own work, once, cold): recovery %.2f ms, "
-                "detection %.2f ms (its recovery again included), write probe %.2f ms\n",
+                "detection %.2f ms (the install folder looked up again), write probe %.2f ms\n",
                 recovery * 1000, detection * 1000, probe * 1000);
     std::printf("   left until the patch starts: loading BCrypt %.2f ms, payload check (3 SHA-256) %.2f ms\n",
                 bcrypt * 1000, payloadCheck * 1000);
