@@ -6,6 +6,7 @@
 #include "support/RuntimeError.h"
 
 #include <bits/functexcept.h>
+#include <cstdlib>
 #include <new>
 #include <typeinfo>
 
@@ -26,5 +27,10 @@ void __throw_runtime_error(const char* message) { throw VLib3::VRuntimeError(mes
 void __throw_range_error(const char* message) { throw VLib3::VRuntimeError(message); }
 void __throw_overflow_error(const char* message) { throw VLib3::VRuntimeError(message); }
 void __throw_underflow_error(const char* message) { throw VLib3::VRuntimeError(message); }
+
+// A failed bounds check is a fault of the program, not of the player's files: it ends the
+// process at once. The runtime's version prints the demangled function name to a console
+// the program does not have, and brings printf and the demangler (about 100 KB) with it.
+void __glibcxx_assert_fail(const char*, int, const char*, const char*) noexcept { std::abort(); }
 
 } // namespace std
