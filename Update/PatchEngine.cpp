@@ -2,12 +2,18 @@
 
 RecoveryResult GameEngine::Recover()
 {
-    return RecoverInstalledGame();
+    folders_ = LocateGame();
+    located_ = true;
+    return RecoverInstalledGame(folders_);
 }
 
 Detection GameEngine::Detect()
 {
-    return DetectInstallationSafely();
+    if (!located_) {
+        folders_ = LocateGame();
+        located_ = true;
+    }
+    return DetectInstallationSafely(folders_);
 }
 
 WriteProbe GameEngine::CanWrite(const VLib3::VPath& installDir)

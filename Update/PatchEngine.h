@@ -16,11 +16,16 @@ public:
     virtual PatchResult Apply(const InstallInfo& info, bool removeSaves) = 0;
 };
 
-// The engine itself, on this machine's installation of the game.
+// The engine itself, on this machine's installation of the game. The game's folders are
+// looked up once, by whichever of recovery and detection comes first.
 class GameEngine final : public PatchEngine {
 public:
     RecoveryResult Recover() override;
     Detection Detect() override;
     WriteProbe CanWrite(const VLib3::VPath& installDir) override;
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override;
+
+private:
+    GameFolders folders_;
+    bool located_ = false;
 };

@@ -28,27 +28,43 @@ bool IsMissing(const VPath& path)
     return host::ReadFileAttributes(path.Text(), &readOnly) == host::FileStatus::NotFound;
 }
 
-// Detection, with the folder that is too long named, and an archive that is there but
-// cannot be opened told apart from a missing one.
-Detection Detect()
+GameFolders Located(DetectStatus status)
 {
-    VPath installDir;
+    GameFolders folders;
+    folders.status = status;
+    return folders;
+}
+
+GameFolders Locate()
+{
+    GameFolders folders;
     try {
-        installDir = FindInstallLocation();
+        folders.installDir = FindInstallLocation();
     } catch (const VLib3::VPathTooLong&) {
-        return Outcome(DetectStatus::InstallDirTooLong);
+        return Located(DetectStatus::InstallDirTooLong);
     }
-    if (installDir.IsEmpty())
-        return Detection();
-    VPath saveDir = installDir;
-    if (IsUnderProgramFiles(installDir)) {
+    if (folders.installDir.IsEmpty())
+        return folders;
+    folders.saveDir = folders.installDir;
+    if (IsUnderProgramFiles(folders.installDir)) {
         try {
-            saveDir = GetAppDataSaveDir();
+            folders.saveDir = GetAppDataSaveDir();
         } catch (const VLib3::VPathTooLong&) {
-            return Outcome(DetectStatus::SaveDirTooLong);
+            return Located(DetectStatus::SaveDirTooLong);
         }
     }
+    return folders;
+}
 
+// Detection, with the folder that is too long named, and an archive that is there but
+// cannot be opened told apart from a missing one.
+Detection Detect(const GameFolders& folders)
+{
+    if (folders.status != DetectStatus::Ok)
+        return Outcome(folders.status);
+    const VPath& installDir = folders.installDir;
+    if (installDir.IsEmpty())
+        return Detection();
     if (!installDir.CanAppend(kMeasuredArchive))
         return Outcome(DetectStatus::InstallDirTooLong);
     VPath archive = installDir;
@@ -63,7 +79,7 @@ Detection Detect()
     }
     Detection detection;
     detection.info.installDir = installDir;
-    detection.info.saveDir = saveDir;
+    detection.info.saveDir = folders.saveDir;
     detection.info.edition = EditionFromArchiveSize(size);
     return detection;
 }
@@ -72,19 +88,33 @@ Detection Detect()
 
 InstallInfo DetectInstallation()
 {
-    const Detection detection = Detect();
+    const Detection detection = Detect(Locate());
     if (detection.status == DetectStatus::InstallDirTooLong || detection.status == DetectStatus::SaveDirTooLong)
         throw VLib3::VPathTooLong();
     return detection.info;
 }
 
-Detection DetectInstallationSafely()
+GameFolders LocateGame()
 {
     try {
-        return Detect();
+        return Locate();
+    } catch (const std::exception&) {
+        return Located(DetectStatus::Failed);
+    }
+}
+
+Detection DetectInstallationSafely(const GameFolders& folders)
+{
+    try {
+        return Detect(folders);
     } catch (const std::exception&) {
         return Outcome(DetectStatus::Failed);
     }
+}
+
+Detection DetectInstallationSafely()
+{
+    return DetectInstallationSafely(LocateGame());
 }
 
 WriteProbe ProbeWriteAccess(const VPath& dir)

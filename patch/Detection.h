@@ -21,6 +21,17 @@ struct Detection {
 };
 Detection DetectInstallationSafely();
 
+// The game's folders as the registry and the shell give them, looked up once at start:
+// recovery and detection both work on them. status is Ok, InstallDirTooLong,
+// SaveDirTooLong or Failed; an empty installDir means not installed.
+struct GameFolders {
+    DetectStatus status = DetectStatus::Ok;
+    VLib3::VPath installDir;
+    VLib3::VPath saveDir;
+};
+GameFolders LocateGame();
+Detection DetectInstallationSafely(const GameFolders& folders);
+
 // Whether a new file can be created in the folder, with a short file of the patch's own
 // ("Probe0.qv", or the next name when one is taken). The probe leaves nothing behind.
 enum class WriteProbe {

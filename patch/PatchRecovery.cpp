@@ -238,20 +238,15 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
     return Recover(files, paths, saveDir, lookup);
 }
 
+RecoveryResult RecoverInstalledGame(const GameFolders& folders)
+{
+    // Detection names a folder that is too long; no patch can have run there.
+    if (folders.status != DetectStatus::Ok || folders.installDir.IsEmpty())
+        return Ended(Recovery::NothingToDo);
+    return RecoverInterruptedPatch(folders.installDir, folders.saveDir);
+}
+
 RecoveryResult RecoverInstalledGame()
 {
-    VPath installDir;
-    VPath saveDir;
-    try {
-        installDir = FindInstallLocation();
-        saveDir = installDir;
-        if (!installDir.IsEmpty() && IsUnderProgramFiles(installDir))
-            saveDir = GetAppDataSaveDir();
-    } catch (const VLib3::VPathTooLong&) {
-        // Detection names the folder that is too long; no patch can have run there.
-        return Ended(Recovery::NothingToDo);
-    }
-    if (installDir.IsEmpty())
-        return Ended(Recovery::NothingToDo);
-    return RecoverInterruptedPatch(installDir, saveDir);
+    return RecoverInstalledGame(LocateGame());
 }

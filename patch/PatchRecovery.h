@@ -1,4 +1,5 @@
 #pragma once
+#include "patch/Detection.h"
 #include "patch/FileLayer.h"
 #include "patch/Patch.h"
 #include "patch/PayloadCatalogue.h"
@@ -30,4 +31,5 @@ RecoveryResult RecoverInterruptedPatch(const VLib3::VPath& installDir, const VLi
 
 // The recovery on this machine's installation of the game, found as detection finds it;
 // nothing to do where there is none, or where its folders are too long for any patch.
+RecoveryResult RecoverInstalledGame(const GameFolders& folders);
 RecoveryResult RecoverInstalledGame();

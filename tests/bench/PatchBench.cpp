@@ -296,12 +296,16 @@ bool BenchStartup(const std::wstring& parent)
     SampleInstallation sample(parent, kNormalSize);
     const VLib3::VPath installDir(sample.Dir().c_str());
     double t = NowSeconds();
-    RecoverInstalledGame();
+    const GameFolders folders = LocateGame();
     double u = NowSeconds();
-    const double recovery = u - t;
-    const bool recognised = DetectInstallationSafely().info.edition == EditionNormal;
+    const double lookup = u - t;
+    RecoverInstalledGame(folders);
     t = NowSeconds();
-    const double detection = t - u;
+    const double recovery = t - u;
+    const bool recognised = DetectInstallationSafely(folders).info.edition == EditionNormal;
+    u = NowSeconds();
+    const double detection = u - t;
+    t = u;
     const bool writable = CanWriteInstallDir(installDir);
     u = NowSeconds();
     const double probe = u - t;
@@ -314,9 +318,9 @@ bool BenchStartup(const std::wstring& parent)
     const double payloadCheck = NowSeconds() - t;
     if (!recognised || !writable || !loaded || !intact)
         std::printf("start-up: a step failed on the sample; the figures below are not valid\n");
-    std::printf("   before the dialog shows (the program's own work, once, cold): recovery %.2f ms, "
-                "detection %.2f ms (the install folder looked up again), write probe %.2f ms\n",
-                recovery * 1000, detection * 1000, probe * 1000);
+    std::printf("   before the dialog shows (the program's own work, once, cold): folder lookup %.2f ms, "
+                "recovery %.2f ms, detection %.2f ms, write probe %.2f ms\n",
+                lookup * 1000, recovery * 1000, detection * 1000, probe * 1000);
     std::printf("   left until the patch starts: loading BCrypt %.2f ms, payload check (3 SHA-256) %.2f ms\n",
                 bcrypt * 1000, payloadCheck * 1000);
     return recognised && writable && loaded && intact;
