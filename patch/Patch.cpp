@@ -120,11 +120,14 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     result = CheckBeforeWriting(files, info, set, payloads, paths);
     if (result.Failed())
         return result;
-    for (int i = 0; i < kArchiveCount; ++i) {
+    // The last archive gets no copy, so its old bytes are never put back: the record says
+    // only that it was there, and the patch does not read it through.
+    for (int i = 0; i + 1 < kArchiveCount; ++i) {
         result = MeasureArchive(files, paths.archives[i].target, record.archives[i]);
         if (result.Failed())
             return StepFailed(result.failure, kArchiveNames[i]);
     }
+    record.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
     {
         PreparedFiles made(files);
         result = Prepare(files, paths, payloads, record, made);

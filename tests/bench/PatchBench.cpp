@@ -72,7 +72,8 @@ bool PlainWriteAndRemoveSaves(const std::wstring& dir)
 }
 
 struct Phases {
-    double hashing = 0, writing = 0, readingBack = 0, replacing = 0, saveRemoval = 0;
+    double hashing = 0, writing = 0, readingBack = 0, measuring = 0, recording = 0, replacing = 0, saveRemoval = 0;
+    double Total() const { return hashing + writing + readingBack + measuring + recording + replacing + saveRemoval; }
 };
 
 // The steps of ApplyPatch one after another, each timed on its own.
@@ -98,15 +99,19 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     }
     u = NowSeconds();
     phases.readingBack += u - t;
-    // The record, the copies, then the replaces, as the patch makes them.
     JournalRecord record;
     record.edition = EditionNormal;
-    for (int i = 0; i < kArchiveCount; ++i) {
+    for (int i = 0; i + 1 < kArchiveCount; ++i)
         MeasureArchive(Files(), paths.archives[i].target, record.archives[i]);
-        if (i + 1 < kArchiveCount)
-            Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].backup.Text());
-    }
+    record.archives[kArchiveCount - 1].existed = true;
+    t = NowSeconds();
+    phases.measuring += t - u;
+    // The record and the copies, then the replaces, as the patch makes them.
     WriteJournal(Files(), paths, record);
+    for (int i = 0; i + 1 < kArchiveCount; ++i)
+        Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].backup.Text());
+    u = NowSeconds();
+    phases.recording += u - t;
     BeginReplacing(Files(), paths);
     ReplaceArchives(Files(), paths, record);
     DiscardPatchFiles(Files(), paths, paths.replacing, kReplacingName);
@@ -133,7 +138,7 @@ double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch pat
 bool BenchPatch(const std::wstring& parent)
 {
     std::vector<double> ours, oursFewSaves, plain, plainWithSaves;
-    Phases phases;
+    Phases phases, phasesFewSaves;
     bool allApplied = true;
     for (int run = 0; run < kRuns; ++run) {
         ours.push_back(TimeOnFreshInstallation(parent, allApplied, [](const std::wstring& dir) {
@@ -144,10 +149,13 @@ bool BenchPatch(const std::wstring& parent)
             [](const std::wstring& dir) { return ApplyPatch(InfoFor(dir), true).outcome == PatchOutcome::Applied; }, false));
         plain.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWrite));
         plainWithSaves.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWriteAndRemoveSaves));
-        TimeOnFreshInstallation(parent, allApplied, [&phases](const std::wstring& dir) {
-            TimePhases(dir, phases);
-            return true;
-        });
+        for (bool allSaves : {true, false}) {
+            Phases& into = allSaves ? phases : phasesFewSaves;
+            TimeOnFreshInstallation(parent, allApplied, [&into](const std::wstring& dir) {
+                TimePhases(dir, into);
+                return true;
+            }, allSaves);
+        }
     }
     if (!allApplied)
         std::printf("patch: a run did not complete; the figures below are not valid\n");
@@ -156,18 +164,21 @@ bool BenchPatch(const std::wstring& parent)
     PrintRatio("   with 7 of the 200 saves present", Median(oursFewSaves) * 1000, Median(plain) * 1000, 1.5, "ms");
     PrintRatio("   same work: + deleting 200 saves", Median(ours) * 1000,
                Median(plainWithSaves) * 1000, 1.5, "ms");
-    const double total = phases.hashing + phases.writing + phases.readingBack + phases.replacing + phases.saveRemoval;
     const struct {
         const char* name;
-        double seconds;
-    } shares[] = {{"hashing", phases.hashing},
-                  {"writing and flushing", phases.writing},
-                  {"reading back", phases.readingBack},
-                  {"replacing (with backups)", phases.replacing},
-                  {"save removal (200 files)", phases.saveRemoval}};
-    std::printf("   where ApplyPatch's time goes (%d runs):\n", kRuns);
+        double Phases::*seconds;
+    } shares[] = {{"payload check (SHA-256)", &Phases::hashing},
+                  {"staging: write and flush", &Phases::writing},
+                  {"reading back", &Phases::readingBack},
+                  {"old archives measured (copied ones)", &Phases::measuring},
+                  {"record and copies", &Phases::recording},
+                  {"replacing", &Phases::replacing},
+                  {"save removal", &Phases::saveRemoval}};
+    std::printf("   where ApplyPatch's time goes (%d runs, mean ms):  200 saves  7 saves\n", kRuns);
     for (const auto& share : shares)
-        std::printf("     %-26s %5.1f %%\n", share.name, total > 0 ? 100 * share.seconds / total : 0);
+        std::printf("     %-34s %7.2f  %7.2f\n", share.name, 1000 * (phases.*share.seconds) / kRuns,
+                    1000 * (phasesFewSaves.*share.seconds) / kRuns);
+    std::printf("     %-34s %7.2f  %7.2f\n", "all", 1000 * phases.Total() / kRuns, 1000 * phasesFewSaves.Total() / kRuns);
     return allApplied;
 }
 
