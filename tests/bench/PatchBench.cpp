@@ -1,6 +1,7 @@
 // Patch speed, its breakdown, detection speed and memory use of the engine, each against
 // the plainest way to do the same work with Windows calls, measured side by side.
 #include "BenchSupport.h"
+#include "host/HostHash.h"
 #include "host/HostLibraries.h"
 #include "patch/Detection.h"
 #include "patch/InstallLocation.h"
@@ -179,6 +180,19 @@ bool BenchPatch(const std::wstring& parent)
         std::printf("     %-34s %7.2f  %7.2f\n", share.name, 1000 * (phases.*share.seconds) / kRuns,
                     1000 * (phasesFewSaves.*share.seconds) / kRuns);
     std::printf("     %-34s %7.2f  %7.2f\n", "all", 1000 * phases.Total() / kRuns, 1000 * phasesFewSaves.Total() / kRuns);
+    // The payload check's share depends on the system's SHA-256: Windows' BCrypt uses the
+    // processor's SHA instructions where it has them, Wine's does not.
+    const Payload largest = FindPayload(FindPayloadSet(EditionNormal)->entries[kArchiveCount - 1].payloadId);
+    std::vector<unsigned char> copy(largest.size);
+    double t = NowSeconds();
+    unsigned char digest[32];
+    host::ComputeSha256(largest.data, largest.size, digest);
+    const double hashing = NowSeconds() - t;
+    t = NowSeconds();
+    std::memcpy(copy.data(), largest.data, largest.size);
+    const double copying = NowSeconds() - t;
+    std::printf("   this system's SHA-256: %.0f MB/s (a memory copy: %.0f MB/s)\n", largest.size / hashing / 1e6,
+                largest.size / copying / 1e6);
     return allApplied;
 }
 
