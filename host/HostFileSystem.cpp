@@ -89,11 +89,6 @@ bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
     return true;
 }
 
-FileHandle::~FileHandle()
-{
-    Close();
-}
-
 FileHandle::FileHandle(FileHandle&& other) noexcept : handle_(other.handle_)
 {
     other.handle_ = nullptr;
@@ -118,7 +113,6 @@ void FileHandle::Close() noexcept
 
 FileStatus CreateNewFile(const wchar_t* path, FileHandle& file)
 {
-    file.Close();
     HANDLE handle = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastFileStatus();
@@ -151,7 +145,6 @@ FileStatus FlushAndCloseFile(FileHandle& file)
 
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file)
 {
-    file.Close();
     HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)

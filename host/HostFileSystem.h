@@ -37,7 +37,7 @@ bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes);
 class FileHandle {
 public:
     FileHandle() = default;
-    ~FileHandle();
+    ~FileHandle() { Close(); }
     FileHandle(FileHandle&& other) noexcept;
     FileHandle& operator=(FileHandle&& other) noexcept;
     FileHandle(const FileHandle&) = delete;
@@ -57,7 +57,7 @@ private:
 };
 
 // Creates path for writing by nobody else; Exists when a file of that name is there,
-// which is never touched. What file held is closed first; it holds the new file on Ok.
+// which is never touched. On Ok the new file is in `file`, which must come empty.
 FileStatus CreateNewFile(const wchar_t* path, FileHandle& file);
 // Writes every byte or reports why not.
 FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
@@ -65,8 +65,8 @@ FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
 // whatever the outcome: the flush's failure first, else the close's.
 FileStatus FlushAndCloseFile(FileHandle& file);
 
-// Opens an existing file for reading, others may read too. What file held is closed
-// first; it holds the opened file on Ok.
+// Opens an existing file for reading, others may read too. On Ok the file is in `file`,
+// which must come empty.
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file);
 // Reads up to count bytes; *got is 0 at the end of the file.
 FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got);
