@@ -35,6 +35,13 @@ FileStatus Succeeded(BOOL ok)
     return ok ? FileStatus::Ok : LastFileStatus();
 }
 
+FileStatus FlushAndClose(HANDLE file)
+{
+    FileStatus flushed = Succeeded(FlushFileBuffers(file));
+    FileStatus closed = Succeeded(CloseHandle(file));
+    return flushed != FileStatus::Ok ? flushed : closed;
+}
+
 } // namespace
 
 FileStatus LastFileStatus()
@@ -82,21 +89,43 @@ bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
     return true;
 }
 
-FileStatus CreateNewFile(const wchar_t* path, FileHandle* file)
+FileHandle::FileHandle(FileHandle&& other) noexcept : handle_(other.handle_)
+{
+    other.handle_ = nullptr;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        handle_ = other.handle_;
+        other.handle_ = nullptr;
+    }
+    return *this;
+}
+
+void FileHandle::Close() noexcept
+{
+    if (handle_)
+        CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+FileStatus CreateNewFile(const wchar_t* path, FileHandle& file)
 {
     HANDLE handle = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastFileStatus();
-    *file = handle;
+    file.handle_ = handle;
     return FileStatus::Ok;
 }
 
-FileStatus WriteWhole(FileHandle file, const void* data, std::uint32_t size)
+FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size)
 {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
         DWORD written = 0;
-        if (!WriteFile(file, bytes, size, &written, nullptr))
+        if (!WriteFile(file.handle_, bytes, size, &written, nullptr))
             return LastFileStatus();
         // A write that accepts nothing and reports no error would loop for ever.
         if (written == 0)
@@ -107,36 +136,31 @@ FileStatus WriteWhole(FileHandle file, const void* data, std::uint32_t size)
     return FileStatus::Ok;
 }
 
-FileStatus FlushAndCloseFile(FileHandle file)
+FileStatus FlushAndCloseFile(FileHandle& file)
 {
-    FileStatus flushed = Succeeded(FlushFileBuffers(file));
-    FileStatus closed = Succeeded(CloseHandle(file));
-    return flushed != FileStatus::Ok ? flushed : closed;
+    HANDLE handle = file.handle_;
+    file.handle_ = nullptr;
+    return FlushAndClose(handle);
 }
 
-FileStatus OpenFileToRead(const wchar_t* path, FileHandle* file)
+FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file)
 {
     HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastFileStatus();
-    *file = handle;
+    file.handle_ = handle;
     return FileStatus::Ok;
 }
 
-FileStatus ReadChunk(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* got)
+FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got)
 {
     DWORD read = 0;
     *got = 0;
-    if (!ReadFile(file, buffer, count, &read, nullptr))
+    if (!ReadFile(file.handle_, buffer, count, &read, nullptr))
         return LastFileStatus();
     *got = read;
     return FileStatus::Ok;
-}
-
-void CloseFileHandle(FileHandle file)
-{
-    CloseHandle(file);
 }
 
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace)
@@ -151,7 +175,7 @@ FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target)
         return LastFileStatus();
     // The copy's size and attributes reach the disk only with a flush of its own.
     HANDLE copy = CreateFileW(target, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    FileStatus status = copy == INVALID_HANDLE_VALUE ? LastFileStatus() : FlushAndCloseFile(copy);
+    FileStatus status = copy == INVALID_HANDLE_VALUE ? LastFileStatus() : FlushAndClose(copy);
     // The copy is this call's own: a copy that may not be on the disk is no copy.
     if (status != FileStatus::Ok)
         DeleteFileW(target);

@@ -32,24 +32,44 @@ FileStatus ProbeNewFile(const wchar_t* path);
 // Free bytes for the caller on the volume of the folder; false when unknown.
 bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes);
 
-// An open file, closed by CloseFileHandle or FlushAndCloseFile.
-using FileHandle = void*;
+// An open file (a HANDLE), closed when its owner goes. Moves, never copies, so that
+// exactly one owner closes it; the functions below open, use and flush it.
+class FileHandle {
+public:
+    FileHandle() = default;
+    ~FileHandle() { Close(); }
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    void Close() noexcept;  // without flushing; nothing when not open
+
+private:
+    friend FileStatus CreateNewFile(const wchar_t* path, FileHandle& file);
+    friend FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file);
+    friend FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
+    friend FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got);
+    friend FileStatus FlushAndCloseFile(FileHandle& file);
+
+    void* handle_ = nullptr;  // never INVALID_HANDLE_VALUE
+};
 
 // Creates path for writing by nobody else; Exists when a file of that name is there,
-// which is never touched.
-FileStatus CreateNewFile(const wchar_t* path, FileHandle* file);
+// which is never touched. On Ok the new file is in `file`, which must come empty.
+FileStatus CreateNewFile(const wchar_t* path, FileHandle& file);
 // Writes every byte or reports why not.
-FileStatus WriteWhole(FileHandle file, const void* data, std::uint32_t size);
+FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
 // Puts the file's bytes on the disk, where a full or failing disk shows, and closes it
-// whatever the outcome.
-FileStatus FlushAndCloseFile(FileHandle file);
+// whatever the outcome: the flush's failure first, else the close's.
+FileStatus FlushAndCloseFile(FileHandle& file);
 
-// Opens an existing file for reading, others may read too.
-FileStatus OpenFileToRead(const wchar_t* path, FileHandle* file);
+// Opens an existing file for reading, others may read too. On Ok the file is in `file`,
+// which must come empty.
+FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file);
 // Reads up to count bytes; *got is 0 at the end of the file.
-FileStatus ReadChunk(FileHandle file, void* buffer, std::uint32_t count, std::uint32_t* got);
-
-void CloseFileHandle(FileHandle file);
+FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got);
 
 // Puts source in place of target in one step, written through to the disk. With
 // replace, an existing target is replaced; without, Exists leaves both as they were.

@@ -15,12 +15,11 @@ public:
     {
         return host::FreeDiskBytes(folder, bytes);
     }
-    Status OpenToRead(const wchar_t* path, Handle* file) override { return host::OpenFileToRead(path, file); }
-    Status Read(Handle file, void* buffer, std::uint32_t count, std::uint32_t* got) override
+    Status OpenToRead(const wchar_t* path, Handle& file) override { return host::OpenFileToRead(path, file); }
+    Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) override
     {
         return host::ReadChunk(file, buffer, count, got);
     }
-    void Close(Handle file) override { host::CloseFileHandle(file); }
     Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override
     {
         return host::ListFolder(pattern, visitor);
@@ -30,12 +29,12 @@ public:
         return host::OwnedByUserOrAdministrators(path);
     }
 
-    Status CreateNew(const wchar_t* path, Handle* file) override { return host::CreateNewFile(path, file); }
-    Status Write(Handle file, const void* data, std::uint32_t size) override
+    Status CreateNew(const wchar_t* path, Handle& file) override { return host::CreateNewFile(path, file); }
+    Status Write(Handle& file, const void* data, std::uint32_t size) override
     {
         return host::WriteWhole(file, data, size);
     }
-    Status FlushAndClose(Handle file) override { return host::FlushAndCloseFile(file); }
+    Status FlushAndClose(Handle& file) override { return host::FlushAndCloseFile(file); }
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override
     {
         return host::CopyToNewFile(source, target);
@@ -61,20 +60,14 @@ FileLayer& Files()
     return files;
 }
 
-LayerFile::~LayerFile()
-{
-    if (file_)
-        layer_.Close(file_);
-}
-
 FileLayer::Status LayerFile::CreateNew(const wchar_t* path)
 {
-    return layer_.CreateNew(path, &file_);
+    return layer_.CreateNew(path, file_);
 }
 
 FileLayer::Status LayerFile::OpenToRead(const wchar_t* path)
 {
-    return layer_.OpenToRead(path, &file_);
+    return layer_.OpenToRead(path, file_);
 }
 
 FileLayer::Status LayerFile::Write(const void* data, std::uint32_t size)
@@ -89,7 +82,5 @@ FileLayer::Status LayerFile::Read(void* buffer, std::uint32_t count, std::uint32
 
 FileLayer::Status LayerFile::FlushAndClose()
 {
-    FileLayer::Handle file = file_;
-    file_ = nullptr;
-    return layer_.FlushAndClose(file);
+    return layer_.FlushAndClose(file_);
 }

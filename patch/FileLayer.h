@@ -9,7 +9,7 @@
 class FileLayer {
 public:
     using Status = host::FileStatus;
-    using Handle = host::FileHandle;
+    using Handle = host::FileHandle;  // closed, without flushing, by its owner
 
     virtual ~FileLayer() = default;
 
@@ -17,18 +17,17 @@ public:
     virtual Status ReadAttributes(const wchar_t* path, bool* readOnly) = 0;
     virtual Status ProbeExclusiveWrite(const wchar_t* path) = 0;
     virtual bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes) = 0;
-    virtual Status OpenToRead(const wchar_t* path, Handle* file) = 0;
-    virtual Status Read(Handle file, void* buffer, std::uint32_t count, std::uint32_t* got) = 0;
-    virtual void Close(Handle file) = 0;  // without flushing
+    virtual Status OpenToRead(const wchar_t* path, Handle& file) = 0;
+    virtual Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) = 0;
     // What `pattern` (a folder and "\*") holds, one entry at a time.
     virtual Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) = 0;
     // False only when Windows says that neither the user nor the Administrators own it.
     virtual bool OwnedByUserOrAdministrators(const wchar_t* path) = 0;
 
     // Changing: each call is one step a crash can fall before or after.
-    virtual Status CreateNew(const wchar_t* path, Handle* file) = 0;  // never an existing file
-    virtual Status Write(Handle file, const void* data, std::uint32_t size) = 0;
-    virtual Status FlushAndClose(Handle file) = 0;
+    virtual Status CreateNew(const wchar_t* path, Handle& file) = 0;  // never an existing file
+    virtual Status Write(Handle& file, const void* data, std::uint32_t size) = 0;
+    virtual Status FlushAndClose(Handle& file) = 0;  // closes it whatever the outcome
     virtual Status CopyToNew(const wchar_t* source, const wchar_t* target) = 0;
     virtual Status Move(const wchar_t* source, const wchar_t* target, bool replace) = 0;
     virtual Status Remove(const wchar_t* path) = 0;
@@ -39,11 +38,11 @@ public:
 // The real files, through the host.
 FileLayer& Files();
 
-// A file of the layer, closed at the end of the object unless FlushAndClose took it.
+// A file of the layer, closed at the end of the object unless FlushAndClose took it. It
+// stays where it was made, so a test layer may know the file by its owner's address.
 class LayerFile {
 public:
     explicit LayerFile(FileLayer& layer) : layer_(layer) {}
-    ~LayerFile();
     LayerFile(const LayerFile&) = delete;
     LayerFile& operator=(const LayerFile&) = delete;
 
@@ -55,5 +54,5 @@ public:
 
 private:
     FileLayer& layer_;
-    FileLayer::Handle file_ = nullptr;
+    FileLayer::Handle file_;
 };

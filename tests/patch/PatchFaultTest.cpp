@@ -133,7 +133,7 @@ TEST_F(PatchFaultTest, ArchivesThatCannotBePutBackKeepTheirBackups)
 // leaves other bytes: only the read-back can tell.
 class CorruptingWrites : public ForwardingFiles {
 public:
-    Status Write(Handle file, const void* data, std::uint32_t size) override
+    Status Write(Handle& file, const void* data, std::uint32_t size) override
     {
         if (!IsFile(PathOf(file), L"Arc04.qvn"))
             return ForwardingFiles::Write(file, data, size);
@@ -153,7 +153,7 @@ TEST_F(PatchFaultTest, BytesOnTheDiskThatDifferFromThoseWrittenChangeNothing)
 // A full disk that shows only as the staged file is flushed and closed.
 class FullAtTheFlush : public ForwardingFiles {
 public:
-    Status FlushAndClose(Handle file) override
+    Status FlushAndClose(Handle& file) override
     {
         bool staged = IsFile(PathOf(file), L"Arc04.qvn");
         Status status = ForwardingFiles::FlushAndClose(file);
@@ -229,7 +229,7 @@ TEST_F(PatchFaultTest, DiskFullAtTheCopyLeavesNothing)
 class PlayerFileAfterTheChecks : public ForwardingFiles {
 public:
     explicit PlayerFileAfterTheChecks(const wchar_t* name) : name_(name) {}
-    Status CreateNew(const wchar_t* path, Handle* file) override
+    Status CreateNew(const wchar_t* path, Handle& file) override
     {
         Race(path);
         return ForwardingFiles::CreateNew(path, file);
@@ -269,8 +269,8 @@ TEST(HostFlushAndClose, ReportsTheFlushNotOnlyTheClose)
     TempFolder temp;
     const std::wstring path = temp.File(L"Arc04.qvn");
     WriteFileBytes(path, PatternBytes(10, 1));
-    host::FileHandle file = nullptr;
-    ASSERT_EQ(host::OpenFileToRead(path.c_str(), &file), host::FileStatus::Ok);
+    host::FileHandle file;
+    ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), host::FileStatus::Ok);
     EXPECT_NE(host::FlushAndCloseFile(file), host::FileStatus::Ok);
 }
 

@@ -21,23 +21,17 @@ bool ForwardingFiles::FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
     return Files().FreeDiskBytes(folder, bytes);
 }
 
-Status ForwardingFiles::OpenToRead(const wchar_t* path, Handle* file)
+Status ForwardingFiles::OpenToRead(const wchar_t* path, Handle& file)
 {
     Status status = Files().OpenToRead(path, file);
     if (status == Status::Ok)
-        paths_[*file] = path;
+        paths_[&file] = path;
     return status;
 }
 
-Status ForwardingFiles::Read(Handle file, void* buffer, std::uint32_t count, std::uint32_t* got)
+Status ForwardingFiles::Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got)
 {
     return Files().Read(file, buffer, count, got);
-}
-
-void ForwardingFiles::Close(Handle file)
-{
-    paths_.erase(file);
-    Files().Close(file);
 }
 
 Status ForwardingFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
@@ -50,22 +44,22 @@ bool ForwardingFiles::OwnedByUserOrAdministrators(const wchar_t* path)
     return Files().OwnedByUserOrAdministrators(path);
 }
 
-Status ForwardingFiles::CreateNew(const wchar_t* path, Handle* file)
+Status ForwardingFiles::CreateNew(const wchar_t* path, Handle& file)
 {
     Status status = Files().CreateNew(path, file);
     if (status == Status::Ok)
-        paths_[*file] = path;
+        paths_[&file] = path;
     return status;
 }
 
-Status ForwardingFiles::Write(Handle file, const void* data, std::uint32_t size)
+Status ForwardingFiles::Write(Handle& file, const void* data, std::uint32_t size)
 {
     return Files().Write(file, data, size);
 }
 
-Status ForwardingFiles::FlushAndClose(Handle file)
+Status ForwardingFiles::FlushAndClose(Handle& file)
 {
-    paths_.erase(file);
+    paths_.erase(&file);
     return Files().FlushAndClose(file);
 }
 
@@ -114,19 +108,19 @@ Status RecordingFiles::Logged(Status status, FileChange change)
     return status;
 }
 
-Status RecordingFiles::CreateNew(const wchar_t* path, Handle* file)
+Status RecordingFiles::CreateNew(const wchar_t* path, Handle& file)
 {
     return Logged(ForwardingFiles::CreateNew(path, file), {FileChange::Create, path, L"", {}});
 }
 
-Status RecordingFiles::Write(Handle file, const void* data, std::uint32_t size)
+Status RecordingFiles::Write(Handle& file, const void* data, std::uint32_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     return Logged(ForwardingFiles::Write(file, data, size),
                   {FileChange::Write, PathOf(file), L"", Bytes(bytes, bytes + size)});
 }
 
-Status RecordingFiles::FlushAndClose(Handle file)
+Status RecordingFiles::FlushAndClose(Handle& file)
 {
     std::wstring path = PathOf(file);
     return Logged(ForwardingFiles::FlushAndClose(file), {FileChange::Flush, path, L"", {}});

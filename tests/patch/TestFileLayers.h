@@ -12,24 +12,24 @@ public:
     Status ReadAttributes(const wchar_t* path, bool* readOnly) override;
     Status ProbeExclusiveWrite(const wchar_t* path) override;
     bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes) override;
-    Status OpenToRead(const wchar_t* path, Handle* file) override;
-    Status Read(Handle file, void* buffer, std::uint32_t count, std::uint32_t* got) override;
-    void Close(Handle file) override;
+    Status OpenToRead(const wchar_t* path, Handle& file) override;
+    Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) override;
     Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override;
     bool OwnedByUserOrAdministrators(const wchar_t* path) override;
-    Status CreateNew(const wchar_t* path, Handle* file) override;
-    Status Write(Handle file, const void* data, std::uint32_t size) override;
-    Status FlushAndClose(Handle file) override;
+    Status CreateNew(const wchar_t* path, Handle& file) override;
+    Status Write(Handle& file, const void* data, std::uint32_t size) override;
+    Status FlushAndClose(Handle& file) override;
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
 
 protected:
-    // The path a file of this layer was created or opened with.
-    const std::wstring& PathOf(Handle file) { return paths_[file]; }
+    // The path a file of this layer was created or opened with, known by its owner, which
+    // stays put while the file is open (a closed one's entry is replaced at the next open).
+    const std::wstring& PathOf(const Handle& file) { return paths_[&file]; }
 
 private:
-    std::map<Handle, std::wstring> paths_;
+    std::map<const Handle*, std::wstring> paths_;
 };
 
 // True when path names the file `name` (compared without regard to case).
@@ -66,9 +66,9 @@ struct FileChange {
 // The real files, with a log of every change that went through.
 class RecordingFiles : public ForwardingFiles {
 public:
-    Status CreateNew(const wchar_t* path, Handle* file) override;
-    Status Write(Handle file, const void* data, std::uint32_t size) override;
-    Status FlushAndClose(Handle file) override;
+    Status CreateNew(const wchar_t* path, Handle& file) override;
+    Status Write(Handle& file, const void* data, std::uint32_t size) override;
+    Status FlushAndClose(Handle& file) override;
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
