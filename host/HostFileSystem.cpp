@@ -192,19 +192,13 @@ void PauseMilliseconds(unsigned milliseconds)
     Sleep(milliseconds);
 }
 
-FileLock::~FileLock()
-{
-    if (file_)
-        CloseHandle(file_);
-}
-
 FileStatus FileLock::TryTake(const wchar_t* path)
 {
     const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
     HANDLE file = CreateFileW(path, access, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-        file_ = file;
+        file_.handle_ = file;
         return FileStatus::Ok;
     }
     FileStatus status = LastFileStatus();
@@ -225,7 +219,7 @@ FileStatus FileLock::TryTake(const wchar_t* path)
         CloseHandle(file);
         return FileStatus::Exists;
     }
-    file_ = file;
+    file_.handle_ = file;
     return FileStatus::Ok;
 }
 

@@ -52,6 +52,7 @@ private:
     friend FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
     friend FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got);
     friend FileStatus FlushAndCloseFile(FileHandle& file);
+    friend class FileLock;
 
     void* handle_ = nullptr;  // never INVALID_HANDLE_VALUE
 };
@@ -90,7 +91,6 @@ void PauseMilliseconds(unsigned milliseconds);
 class FileLock {
 public:
     FileLock() = default;
-    ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
@@ -100,7 +100,7 @@ public:
     FileStatus TryTake(const wchar_t* path);
 
 private:
-    void* file_ = nullptr;
+    FileHandle file_;
 };
 
 } // namespace host

@@ -4,22 +4,21 @@
 
 namespace host {
 
-FindHandle::~FindHandle()
-{
-    if (handle_)
-        FindClose(handle_);
-}
+namespace {
 
-FindHandle& FindHandle::operator=(FindHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (handle_)
-            FindClose(handle_);
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
+// An open folder search, closed at the end of the object.
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : handle_(handle) {}
+    ~FindHandle() { FindClose(handle_); }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+private:
+    HANDLE handle_;  // never INVALID_HANDLE_VALUE
+};
+
+} // namespace
 
 FileStatus ListFolder(const wchar_t* pattern, FolderVisitor& visitor)
 {

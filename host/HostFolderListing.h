@@ -4,24 +4,6 @@
 // Listing a folder in one pass, and comparing names as the file system does.
 namespace host {
 
-// An open folder search (FindFirstFileExW), closed at the end of the object.
-class FindHandle {
-public:
-    FindHandle() = default;
-    explicit FindHandle(void* handle) : handle_(handle) {}
-    ~FindHandle();
-    FindHandle(FindHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-    FindHandle& operator=(FindHandle&& other) noexcept;
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-
-    bool IsOpen() const { return handle_ != nullptr; }
-    void* Get() const { return handle_; }
-
-private:
-    void* handle_ = nullptr;  // never INVALID_HANDLE_VALUE
-};
-
 // Receives the entries of a listing one by one, "." and ".." left out.
 class FolderVisitor {
 public:
