@@ -3,6 +3,7 @@
 // and its kin, whose copy-on-write message string brings about 45 KB of string code into
 // the program file for errors it never meets. Here they raise the support library's error,
 // which every handler of the program catches as a std::exception, with the same text.
+#include "Update/ExitCode.h"
 #include "support/RuntimeError.h"
 
 #include <bits/functexcept.h>
@@ -29,8 +30,13 @@ void __throw_overflow_error(const char* message) { throw VLib3::VRuntimeError(me
 void __throw_underflow_error(const char* message) { throw VLib3::VRuntimeError(message); }
 
 // A failed bounds check is a fault of the program, not of the player's files: it ends the
-// process at once. The runtime's version prints the demangled function name to a console
-// the program does not have, and brings printf and the demangler (about 100 KB) with it.
-void __glibcxx_assert_fail(const char*, int, const char*, const char*) noexcept { std::abort(); }
+// process at once with the unexpected-error code, without abort()'s box (see the terminate
+// handler); an interrupted patch is ended by the next start. The runtime's version prints
+// the demangled function name to a console the program does not have, and brings printf
+// and the demangler (about 100 KB) with it.
+void __glibcxx_assert_fail(const char*, int, const char*, const char*) noexcept
+{
+    std::_Exit(ExitUnexpectedError);
+}
 
 } // namespace std
