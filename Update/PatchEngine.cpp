@@ -1,19 +1,22 @@
 #include "Update/PatchEngine.h"
 
-RecoveryResult GameEngine::Recover()
-{
-    folders_ = LocateGame();
-    located_ = true;
-    return RecoverInstalledGame(folders_);
-}
-
-Detection GameEngine::Detect()
+const GameFolders& GameEngine::Folders()
 {
     if (!located_) {
         folders_ = LocateGame();
         located_ = true;
     }
-    return DetectInstallationSafely(folders_);
+    return folders_;
+}
+
+RecoveryResult GameEngine::Recover()
+{
+    return RecoverInstalledGame(Folders());
+}
+
+Detection GameEngine::Detect()
+{
+    return DetectInstallationSafely(Folders());
 }
 
 WriteProbe GameEngine::CanWrite(const VLib3::VPath& installDir)

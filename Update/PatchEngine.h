@@ -26,6 +26,8 @@ public:
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override;
 
 private:
+    const GameFolders& Folders();
+
     GameFolders folders_;
     bool located_ = false;
 };
