@@ -60,8 +60,12 @@ HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t*
     std::vector<MessageSeen> seen;
     HWND dialog = MessagesUntilDialog(run, seen);
     EXPECT_TRUE(seen.empty()) << "a message came first: " << testing::PrintToString(seen.empty() ? L"" : seen[0].text);
-    if (!dialog)
+    if (!dialog) {
+        // Say how it ended: an exit code tells a refusal from a fault of the program.
+        ADD_FAILURE() << "no dialog; the program " << (run.Running() ? "is still running" : "ended with code ")
+                      << (run.Running() ? std::wstring() : std::to_wstring(run.ExitCode()));
         return nullptr;
+    }
     EXPECT_EQ(AwaitItemText(dialog, IDC_INSTALL_DIR, game.Dir()), game.Dir());
     EXPECT_EQ(AwaitItemText(dialog, IDC_SAVE_DIR, game.SaveDir()), game.SaveDir());
     EXPECT_EQ(AwaitItemText(dialog, IDC_EDITION, editionText), editionText);
