@@ -9,6 +9,7 @@ scripts/wine/with-wine.sh --display bash -c '
   "$WINE" "$1/tests/bench/bench_patch.exe" detection || true
   "$WINE" "$1/tests/bench/bench_patch.exe" memory || true
   "$WINE" "$1/tests/bench/bench_startup.exe" "$(realpath "$2")" \
-      "$(realpath "$1/tests/bench/bench_minimal_dialog.exe")" || true
+      "$(realpath "$1/tests/bench/bench_minimal_dialog.exe")" \
+      "$(realpath "$1/tests/bench/bench_minimal_with_folders.exe")" || true
   "$WINE" "$1/tests/bench/bench_patch.exe" startup || true
 ' bench "$1" "$2" 2>&1 | tr -d '\r'

@@ -1,9 +1,15 @@
 // The reference for the start-up benchmark: the program's own dialog with nothing else,
-// built with the same toolchain, runtime and resources as Update.exe.
+// built with the same toolchain, runtime and resources as Update.exe. Built a second time
+// with QUORVINT_LOOK_UP_FOLDERS, it also looks the game's folders up as the program does
+// (the uninstall entry and the shell's folders), which tells the platform's share of the
+// start-up from the program's own.
 #include <windows.h>
 #include <commctrl.h>
 
 #include "resource.h"
+#if QUORVINT_LOOK_UP_FOLDERS
+#include "patch/Detection.h"
+#endif
 
 namespace {
 
@@ -20,6 +26,11 @@ INT_PTR CALLBACK MinimalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+#if QUORVINT_LOOK_UP_FOLDERS
+    const GameFolders folders = LocateGame();
+    if (folders.status != DetectStatus::Ok)
+        return 1;
+#endif
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_MAIN), nullptr, MinimalProc, 0);

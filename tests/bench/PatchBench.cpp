@@ -315,7 +315,8 @@ bool BenchMemory(const std::wstring& parent)
 }
 
 // What Update.exe does before its dialog shows, and what it leaves until the patch starts,
-// each timed once in a fresh process, cold, as the program meets it.
+// each timed at its first call in a fresh process. The shell is already loaded here, as
+// it is in Update.exe: what loading it costs, the start-up benchmark's third program shows.
 bool BenchStartup(const std::wstring& parent)
 {
     SampleInstallation sample(parent, kNormalSize);
@@ -343,8 +344,8 @@ bool BenchStartup(const std::wstring& parent)
     const double payloadCheck = NowSeconds() - t;
     if (!recognised || !writable || !loaded || !intact)
         std::printf("start-up: a step failed on the sample; the figures below are not valid\n");
-    std::printf("   before the dialog shows (the program's own work, once, cold): folder lookup %.2f ms, "
-                "recovery %.2f ms, detection %.2f ms, write probe %.2f ms\n",
+    std::printf("   before the dialog shows (the program's own work, first calls in a fresh process): "
+                "folder lookup %.2f ms, recovery %.2f ms, detection %.2f ms, write probe %.2f ms\n",
                 lookup * 1000, recovery * 1000, detection * 1000, probe * 1000);
     std::printf("   left until the patch starts: loading BCrypt %.2f ms, payload check (3 SHA-256) %.2f ms\n",
                 bcrypt * 1000, payloadCheck * 1000);

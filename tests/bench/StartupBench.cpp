@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 21;
 
 // Seconds until the program shows a window, or a negative value when it shows none.
 double TimeToWindow(const std::wstring& exe)
@@ -46,38 +46,45 @@ double TimeToWindow(const std::wstring& exe)
 
 } // namespace
 
-// bench_startup UPDATE_EXE MINIMAL_EXE (Unix paths, as the build knows them)
+// bench_startup UPDATE_EXE MINIMAL_EXE FOLDERS_EXE (Unix paths, as the build knows them)
+// FOLDERS_EXE is the minimal dialog that also looks the game's folders up.
 // Exits 0 when the figure was measured, met or not; 1 when it could not be.
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::printf("usage: bench_startup UPDATE_EXE MINIMAL_EXE\n");
+    if (argc < 4) {
+        std::printf("usage: bench_startup UPDATE_EXE MINIMAL_EXE FOLDERS_EXE\n");
         return 1;
     }
-    const std::wstring update = WindowsPathOf(argv[1]);
-    const std::wstring minimal = WindowsPathOf(argv[2]);
+    const std::wstring programs[] = {WindowsPathOf(argv[1]), WindowsPathOf(argv[2]), WindowsPathOf(argv[3])};
     TempFolder parent;
     bool shown = true;
     {
         // A patchable installation, so that Update.exe stays open with its dialog.
         SampleInstallation sample(parent.Path(), kNormalSize);
-        std::vector<double> ours, reference;
-        TimeToWindow(update);  // the first start pays for loading Wine's libraries
-        TimeToWindow(minimal);
+        std::vector<double> times[3];
+        for (const std::wstring& program : programs)
+            TimeToWindow(program);  // the first start pays for loading Wine's libraries
+        // Started in turn, so that the machine's slow spells fall on all three alike.
         for (int run = 0; run < kRuns; ++run) {
-            ours.push_back(TimeToWindow(update));
-            reference.push_back(TimeToWindow(minimal));
+            for (int i = 0; i < 3; ++i)
+                times[i].push_back(TimeToWindow(programs[i]));
         }
-        for (double t : ours)
-            shown = shown && t >= 0;
-        for (double t : reference)
-            shown = shown && t >= 0;
+        for (const auto& series : times) {
+            for (double t : series)
+                shown = shown && t >= 0;
+        }
         if (!shown)
             std::printf("start-up: a program showed no window; the figures below are not valid\n");
-        PrintRatio("5. start-up to dialog / minimal dialog", Median(ours) * 1000, Median(reference) * 1000, 1.05, "ms");
+        const double ours = Median(times[0]) * 1000, minimal = Median(times[1]) * 1000;
+        const double folders = Median(times[2]) * 1000;
+        PrintRatio("5. start-up to dialog / minimal dialog", ours, minimal, 1.05, "ms");
         std::printf("   the dialog: process start, window and template, as the minimal program has them, %.1f ms; "
                     "Update.exe's own work before it shows %.1f ms\n",
-                    Median(reference) * 1000, (Median(ours) - Median(reference)) * 1000);
+                    minimal, ours - minimal);
+        std::printf("   of that, the platform's: the minimal dialog that also looks the game's folders up "
+                    "(uninstall entry, shell folders) takes %.1f ms (%+.1f ms, ratio %.2f); "
+                    "the rest of Update.exe's work %+.1f ms\n",
+                    folders, folders - minimal, folders / minimal, ours - folders);
     }
     std::fflush(stdout);
     return shown ? 0 : 1;
