@@ -62,8 +62,10 @@ HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t*
     EXPECT_TRUE(seen.empty()) << "a message came first: " << testing::PrintToString(seen.empty() ? L"" : seen[0].text);
     if (!dialog) {
         // Say how it ended: an exit code tells a refusal from a fault of the program.
-        ADD_FAILURE() << "no dialog; the program " << (run.Running() ? "is still running" : "ended with code ")
-                      << (run.Running() ? std::wstring() : std::to_wstring(run.ExitCode()));
+        const DWORD code = run.ExitCode();  // read once: the program may end between two reads
+        ADD_FAILURE() << "no dialog; the program "
+                      << (code == STILL_ACTIVE ? std::string("is still running")
+                                               : "ended with code " + std::to_string(code));
         return nullptr;
     }
     EXPECT_EQ(AwaitItemText(dialog, IDC_INSTALL_DIR, game.Dir()), game.Dir());
