@@ -41,6 +41,9 @@ inline constexpr const wchar_t* kAnotherCopyRunning =
     L"修正パッチがすでに実行中です。実行中の修正パッチが終わってから、必要であればもう一度実行してください。";
 inline constexpr const wchar_t* kUnexpectedError =
     L"予期しないエラーが発生したため、アップデートを終了します。";
+inline constexpr const wchar_t* kNoDialog =
+    L"アップデートの画面を表示できなかったため、何も変更せずに終了します。"
+    L"修正パッチをもう一度ダウンロードしてから実行してください。";
 
 } // namespace texts
 

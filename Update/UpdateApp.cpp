@@ -29,8 +29,14 @@ BOOL CUpdateApp::InitInstance()
     CDialogBase::SetFailureText(texts::kUnexpectedError);
     CUpdateDlg dialog;
     SetMainWindow(&dialog);
-    dialog.DoModal();  // every way of ending leads on alike
+    // Every way of ending the dialog leads on alike; a dialog that Windows could not make
+    // never ran at all, which is no success.
+    const bool made = dialog.DoModal() != -1;
     SetMainWindow(nullptr);
+    if (!made) {
+        ShowAppMessage(texts::kNoDialog);
+        m_exitCode = ExitUnexpectedError;
+    }
     return FALSE;
 }
 
@@ -61,5 +67,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         return ExitBadCommandLine;
     }
     theApp.InitInstance();
-    return 0;
+    return theApp.ExitCode();
 }

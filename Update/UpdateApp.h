@@ -7,6 +7,12 @@ class CUpdateApp {
 public:
     // Runs the program with its dialog; gives FALSE, as there is nothing to run after it.
     BOOL InitInstance();
+    // 0 once the dialog has run, whatever the player did in it; ExitUnexpectedError when
+    // Windows could not make it.
+    int ExitCode() const { return m_exitCode; }
+
+private:
+    int m_exitCode = 0;
 };
 
 extern CUpdateApp theApp;

@@ -62,7 +62,7 @@ private:
             HWND window = FindActionableWindow(GetCurrentProcessId(), done);
             if (window) {
                 done.insert(window);
-                if (GetDlgItem(window, 0xFFFF)) {  // a message box, not the dialog itself
+                if (KindOf(window) == WindowKind::MessageBox) {
                     seen_.push_back(ReadMessageBox(window));
                     PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
                 }

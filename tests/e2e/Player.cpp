@@ -6,24 +6,37 @@
 
 namespace {
 
-// Generous: in the emulated machine, on a busy host, a first window took over 30 s.
-constexpr DWORD kWaitMs = 120000;
+// The waits end a test that has failed, never one that is only slow: in the emulated
+// machine, on a busy host, a first window has taken minutes.
+constexpr DWORD kWaitMs = 600000;
 constexpr DWORD kPollMs = 50;
 constexpr UINT kSendTimeoutMs = 5000;
 constexpr int kMessageTextId = 0xFFFF;  // the static text of a message box
+const std::wstring kNoAnswer = L"<no answer>";
 
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The answer to a message; false when the window went, or gave no answer in the wait. A
+// thread that is busy (loading a font on a slow machine, say) answers late: it is waited
+// for, never taken as an empty answer.
+bool Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer)
 {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
-    return static_cast<LRESULT>(result);
+    const ULONGLONG start = GetTickCount64();
+    while (IsWindow(window)) {
+        DWORD_PTR result = 0;
+        if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result)) {
+            answer = static_cast<LRESULT>(result);
+            return true;
+        }
+        if (GetTickCount64() - start >= kWaitMs)
+            break;
+        Sleep(kPollMs);
+    }
+    return false;
 }
 
-bool IsDialogClass(HWND window)
+bool HasClass(HWND window, const wchar_t* className)
 {
     wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    return std::wstring(name) == L"#32770";
+    return window && GetClassNameW(window, name, 16) && lstrcmpiW(name, className) == 0;
 }
 
 struct Search {
@@ -38,13 +51,33 @@ BOOL CALLBACK FindActionable(HWND window, LPARAM param)
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (owner != search->processId || !IsWindowVisible(window) || !IsWindowEnabled(window) ||
-        !IsDialogClass(window) || search->done->count(window))
+        !HasClass(window, L"#32770") || search->done->count(window) || KindOf(window) == WindowKind::Unknown)
         return TRUE;
     search->found = window;
     return FALSE;
 }
 
 } // namespace
+
+WindowKind KindOf(HWND window)
+{
+    // Neither lookup sends the window a message: its controls and the caption that the
+    // window manager holds since the window was made.
+    if (GetDlgItem(window, IDC_START))
+        return WindowKind::MainDialog;
+    wchar_t caption[64] = {};
+    InternalGetWindowText(window, caption, 64);
+    if (std::wstring(caption) == kAboutCaption)
+        return WindowKind::AboutBox;
+    if (HasClass(GetDlgItem(window, kMessageTextId), L"Static"))
+        return WindowKind::MessageBox;
+    return WindowKind::Unknown;
+}
+
+bool IsMainDialog(HWND window)
+{
+    return KindOf(window) == WindowKind::MainDialog;
+}
 
 HWND FindActionableWindow(DWORD processId, const std::set<HWND>& done)
 {
@@ -53,16 +86,15 @@ HWND FindActionableWindow(DWORD processId, const std::set<HWND>& done)
     return search.found;
 }
 
-bool IsMainDialog(HWND window)
-{
-    return GetDlgItem(window, IDC_START) != nullptr;
-}
-
 std::wstring WindowText(HWND window)
 {
-    const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
+    LRESULT length = 0;
+    if (!Send(window, WM_GETTEXTLENGTH, 0, 0, length))
+        return kNoAnswer;
     std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1);
-    const LRESULT copied = Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    LRESULT copied = 0;
+    if (!Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), copied))
+        return kNoAnswer;
     return std::wstring(text.data(), static_cast<std::size_t>(copied));
 }
 
@@ -81,7 +113,8 @@ std::wstring AwaitItemText(HWND dialog, int id, const std::wstring& expected)
 
 bool IsTicked(HWND dialog, int id)
 {
-    return Send(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    LRESULT state = BST_UNCHECKED;
+    return Send(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, state) && state == BST_CHECKED;
 }
 
 HWND FocusOf(HWND window)
@@ -144,6 +177,8 @@ UpdateRun::UpdateRun(const std::wstring& exePath, const std::wstring& arguments)
         CloseHandle(info.hThread);
         process_ = info.hProcess;
         processId_ = info.dwProcessId;
+    } else {
+        startError_ = GetLastError();
     }
 }
 

@@ -3,7 +3,9 @@
 #include "Update/resource.h"
 #include "UpdateExePath.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -21,10 +23,20 @@ std::wstring UpdateExe()
     return WindowsPathOf(kUpdateExeUnixPath);
 }
 
+std::string HowItEnded(const UpdateRun& run)
+{
+    if (!run.Started())
+        return "the program did not start (error " + std::to_string(run.StartError()) + ")";
+    // An exit code tells a refusal from a fault of the program.
+    const DWORD code = run.ExitCode();  // read once: the program may end between two reads
+    return code == STILL_ACTIVE ? std::string("the program is still running")
+                                : "the program ended with code " + std::to_string(code);
+}
+
 HWND MessagesUntilDialog(UpdateRun& run, std::vector<MessageSeen>& before)
 {
     for (HWND window = run.NextWindow(); window; window = run.NextWindow()) {
-        if (WindowText(window) == kMainCaption)
+        if (IsMainDialog(window))
             return window;
         before.push_back(run.DismissMessageBox(window));
     }
@@ -61,13 +73,10 @@ HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t*
     HWND dialog = MessagesUntilDialog(run, seen);
     EXPECT_TRUE(seen.empty()) << "a message came first: " << testing::PrintToString(seen.empty() ? L"" : seen[0].text);
     if (!dialog) {
-        // Say how it ended: an exit code tells a refusal from a fault of the program.
-        const DWORD code = run.ExitCode();  // read once: the program may end between two reads
-        ADD_FAILURE() << "no dialog; the program "
-                      << (code == STILL_ACTIVE ? std::string("is still running")
-                                               : "ended with code " + std::to_string(code));
+        ADD_FAILURE() << "no dialog; " << HowItEnded(run);
         return nullptr;
     }
+    EXPECT_EQ(WindowText(dialog), kMainCaption);
     EXPECT_EQ(AwaitItemText(dialog, IDC_INSTALL_DIR, game.Dir()), game.Dir());
     EXPECT_EQ(AwaitItemText(dialog, IDC_SAVE_DIR, game.SaveDir()), game.SaveDir());
     EXPECT_EQ(AwaitItemText(dialog, IDC_EDITION, editionText), editionText);
@@ -123,7 +132,7 @@ BOOL CALLBACK FindVisible(HWND window, LPARAM param)
 
 DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run)
 {
-    EXPECT_TRUE(run.Started());
+    EXPECT_TRUE(run.Started()) << HowItEnded(run);
     // Polled until the end: a box of the program's would wait there for an OK forever.
     std::pair<DWORD, HWND> found{run.ProcessId(), nullptr};
     const bool ended = WaitFor([&] {
@@ -183,6 +192,80 @@ std::wstring CopyWithDamagedPayload(const std::wstring& folder, WORD payloadId)
     }
     CloseHandle(file);
     return damaged ? copy : L"";
+}
+
+namespace {
+
+// The file offset of a relative address, through the section table; 0 when outside.
+DWORD FileOffsetOf(const Bytes& image, const IMAGE_NT_HEADERS32& nt, DWORD ntAt, DWORD rva)
+{
+    const DWORD sections = ntAt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + nt.FileHeader.SizeOfOptionalHeader;
+    for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+        IMAGE_SECTION_HEADER section{};
+        const std::size_t at = sections + i * sizeof section;
+        if (at + sizeof section > image.size())
+            return 0;
+        std::memcpy(&section, image.data() + at, sizeof section);
+        if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData)
+            return rva - section.VirtualAddress + section.PointerToRawData;
+    }
+    return 0;
+}
+
+// The entry of a resource directory (at `directory` in the file) with this id; null when none.
+IMAGE_RESOURCE_DIRECTORY_ENTRY* EntryWithId(Bytes& image, std::size_t directory, WORD id)
+{
+    if (directory + sizeof(IMAGE_RESOURCE_DIRECTORY) > image.size())
+        return nullptr;
+    IMAGE_RESOURCE_DIRECTORY head{};
+    std::memcpy(&head, image.data() + directory, sizeof head);
+    auto* entries = reinterpret_cast<IMAGE_RESOURCE_DIRECTORY_ENTRY*>(&image[directory + sizeof head]);
+    const unsigned count = head.NumberOfNamedEntries + head.NumberOfIdEntries;
+    if (directory + sizeof head + count * sizeof *entries > image.size())
+        return nullptr;
+    for (unsigned i = head.NumberOfNamedEntries; i < count; ++i)
+        if (entries[i].Name == id)
+            return &entries[i];
+    return nullptr;
+}
+
+} // namespace
+
+std::wstring CopyWithoutMainDialog(const std::wstring& folder)
+{
+    // The template's id in the copy's resource directory becomes one that no template
+    // has (the next: the ids stay in the order Windows' lookup needs).
+    Bytes image = ReadFileBytes(UpdateExe());
+    if (image.size() < sizeof(IMAGE_DOS_HEADER))
+        return L"";
+    IMAGE_DOS_HEADER dos{};
+    std::memcpy(&dos, image.data(), sizeof dos);
+    IMAGE_NT_HEADERS32 nt{};
+    const DWORD ntAt = static_cast<DWORD>(dos.e_lfanew);
+    if (ntAt + sizeof nt > image.size())
+        return L"";
+    std::memcpy(&nt, image.data() + ntAt, sizeof nt);
+    IMAGE_DATA_DIRECTORY resources{};
+    if (nt.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+        IMAGE_NT_HEADERS64 nt64{};
+        if (ntAt + sizeof nt64 > image.size())
+            return L"";
+        std::memcpy(&nt64, image.data() + ntAt, sizeof nt64);
+        resources = nt64.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+    } else {
+        resources = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE];
+    }
+    const DWORD root = FileOffsetOf(image, nt, ntAt, resources.VirtualAddress);
+    IMAGE_RESOURCE_DIRECTORY_ENTRY* dialogs = root ? EntryWithId(image, root, 5) : nullptr;  // RT_DIALOG
+    if (!dialogs || !dialogs->DataIsDirectory)
+        return L"";
+    IMAGE_RESOURCE_DIRECTORY_ENTRY* main = EntryWithId(image, root + dialogs->OffsetToDirectory, IDD_MAIN);
+    if (!main || EntryWithId(image, root + dialogs->OffsetToDirectory, IDD_MAIN + 1))
+        return L"";
+    main->Name = IDD_MAIN + 1;
+    const std::wstring copy = Join(folder, L"Update.exe");
+    WriteFileBytes(copy, image);
+    return copy;
 }
 
 std::wstring ProgramFilesX86()

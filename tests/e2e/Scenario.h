@@ -19,6 +19,10 @@ protected:
 // The 64-bit Update.exe of this build, as a Windows path.
 std::wstring UpdateExe();
 
+// Why a run has shown no window: not started (with the error), still running, or ended
+// with its code.
+std::string HowItEnded(const UpdateRun& run);
+
 // Dismisses every message box until the main dialog is up (returned) or the program has
 // ended (null). `before` receives the boxes in order.
 HWND MessagesUntilDialog(UpdateRun& run, std::vector<MessageSeen>& before);
@@ -47,6 +51,10 @@ DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run);
 // A copy of the program in folder with one byte of a payload changed, as a broken
 // download; empty when it could not be made.
 std::wstring CopyWithDamagedPayload(const std::wstring& folder, WORD payloadId);
+
+// A copy of the program in folder without its main dialog's template, so that Windows
+// cannot make the dialog; empty when it could not be made.
+std::wstring CopyWithoutMainDialog(const std::wstring& folder);
 
 // The 32-bit Program Files folder, where the shipped 32-bit program looks.
 std::wstring ProgramFilesX86();

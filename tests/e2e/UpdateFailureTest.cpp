@@ -2,6 +2,7 @@
 // happened and what to do, and the installation stays as it was.
 #include "Scenario.h"
 #include "Update/DialogTexts.h"
+#include "Update/ExitCode.h"
 #include "Update/resource.h"
 
 #include <cstdlib>
@@ -43,6 +44,25 @@ TEST_F(UpdateFailureTest, ADamagedProgramAsksForANewDownloadAndChangesNothing)
     ASSERT_FALSE(damaged.empty());
     UpdateRun run(damaged);
     StartAndExpectOnly(run, PatchFailureMessage({PatchOutcome::Failed, PatchFailure::DamagedProgram, L"Arc00.dat", false}));
+    ExpectUntouched(game, kNormalSize);
+}
+
+// Windows could not make the dialog: a run that showed nothing and did nothing is no
+// success, and the player learns that nothing changed.
+TEST_F(UpdateFailureTest, ADialogThatCannotBeMadeIsSaidAndEndsWithAnError)
+{
+    SampleInstallation game(folder_, kNormalSize);
+    const std::wstring broken = CopyWithoutMainDialog(folder_);
+    ASSERT_FALSE(broken.empty());
+    UpdateRun run(broken);
+    HWND box = run.NextWindow();
+    ASSERT_NE(box, nullptr) << HowItEnded(run);
+    ASSERT_EQ(KindOf(box), WindowKind::MessageBox);
+    const MessageSeen seen = run.DismissMessageBox(box);
+    EXPECT_EQ(seen.text, texts::kNoDialog);
+    EXPECT_EQ(seen.caption, L"Update");
+    ExpectEndsQuietly(run);
+    EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(ExitUnexpectedError));
     ExpectUntouched(game, kNormalSize);
 }
 

@@ -38,7 +38,7 @@ TEST_F(PatchFaultTest, ArchiveHeldByTheRunningGame)
     for (const wchar_t* name : {L"Arc00.dat", L"Arc04.dat"}) {
         PatchResult result;
         {
-            FileHolder game(this->game.File(name), 60000);
+            FileHolder game(this->game.File(name));
             ASSERT_TRUE(game.Holding());
             result = ApplyPatch(this->game.Info(), true);
         }

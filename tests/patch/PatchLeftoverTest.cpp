@@ -178,7 +178,7 @@ TEST_F(Leftovers, LockHeldByAnotherProcessIsAnotherCopyRunning)
     const Snapshot before = FolderSnapshot(temp.Path());
     {
         WriteFileBytes(File(L"Patch.qvl"), {});
-        FileHolder other(File(L"Patch.qvl"), 60000);
+        FileHolder other(File(L"Patch.qvl"));
         ASSERT_TRUE(other.Holding());
         EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::Busy);
         const PatchResult patch = ApplyPatch(game.Info(), false);

@@ -80,13 +80,13 @@ Bytes PayloadBytes(std::uint16_t id)
     return data ? Bytes(data, data + payload.size) : Bytes();
 }
 
-FileHolder::FileHolder(const std::wstring& path, unsigned milliseconds)
+FileHolder::FileHolder(const std::wstring& path)
 {
     wchar_t self[MAX_PATH];
     DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring helper(self, length);
     helper = helper.substr(0, helper.rfind(L'\\') + 1) + L"patch_hold_file.exe";
-    std::wstring commandLine = L"\"" + helper + L"\" \"" + path + L"\" " + std::to_wstring(milliseconds);
+    std::wstring commandLine = L"\"" + helper + L"\" \"" + path + L"\"";
 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -99,8 +99,9 @@ FileHolder::FileHolder(const std::wstring& path, unsigned milliseconds)
     CloseHandle(process.hThread);
     process_ = process.hProcess;
 
-    // Held once nobody else may open the file, however they share it.
-    for (int wait = 0; wait < 400 && !holding_; ++wait) {
+    // Held once nobody else may open the file, however they share it; the helper gives
+    // up by itself when it cannot take the file.
+    while (!holding_) {
         HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                    nullptr, OPEN_EXISTING, 0, nullptr);
         if (probe != INVALID_HANDLE_VALUE)

@@ -55,10 +55,11 @@ void ExpectNoLeftovers(const std::wstring& folder);
 Bytes PayloadBytes(std::uint16_t id);
 
 // Another process that holds a file open with no sharing, as the running game holds its
-// archives. It holds the file for `milliseconds` and ends; the object waits for it.
+// archives, until the object goes: a hold that ended by a clock could end before a slow
+// machine's test is done with it.
 class FileHolder {
 public:
-    FileHolder(const std::wstring& path, unsigned milliseconds);
+    explicit FileHolder(const std::wstring& path);
     ~FileHolder();
     FileHolder(const FileHolder&) = delete;
     FileHolder& operator=(const FileHolder&) = delete;
