@@ -4,33 +4,64 @@
 # (1252). The 64-bit build runs under Debian's wine64; the shipped 32-bit Update.exe and
 # the 32-bit suites run under a Wine built for WoW64 (scripts/wine/wow64-root.sh): natively
 # where this machine runs 32-bit code, in an emulated machine where it does not. Then the
-# release checks: a reproducible build and a test-signed program.
+# release checks: a reproducible build and a test-signed program. Ends with each stage's
+# time.
 #   scripts/test.sh [CTEST_ARGS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/testing/stages.sh
 
-bash scripts/testing/install-deps.sh
 jobs=$(nproc)
-
-for preset in i686 x64 i686-tests; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-done
-bash scripts/release/check-artefacts.sh build/i686
-
 status=0
+
+build() {
+  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+}
+
+# Lines of a stage that runs beside the others, marked with where they come from.
+marked() {
+  sed -u "s/^/[$1] /"
+}
+
+stage "dependencies" bash scripts/testing/install-deps.sh
+
+# The shipped program's suites take longest, and under emulation they leave much of the
+# processor idle: the root they need is made while the 32-bit program builds, and they
+# run beside the 64-bit build, its suites and the release checks.
+stage "WoW64 root (made or checked)" bash scripts/wine/wow64-root.sh ensure > >(marked root) 2>&1 &
+root_job=$!
+stage "build i686 (shipped)" build i686 || status=1
+stage "check imports" bash scripts/release/check-artefacts.sh build/i686 || status=1
+stage "build i686-tests" build i686-tests || status=1
+
+shipped_job=""
+if wait "$root_job"; then
+  # Nothing about the shipped program is skipped: no WoW64 Wine, no pass.
+  bash scripts/wine/wow64-root.sh platform
+  stage "32-bit suites (WoW64 Wine, both code pages)" \
+    scripts/wine/wow64-run.sh --limit 5400 scripts/testing/test-shipped.sh -j "$jobs" "$@" > >(marked 32-bit) 2>&1 &
+  shipped_job=$!
+else
+  status=1
+fi
+
+stage "build x64" build x64 || status=1
 for locale in ja_JP.UTF-8 C.UTF-8; do
   echo "== 64-bit build (build/x64) under Debian's wine64, LC_ALL=$locale"
-  LC_ALL=$locale scripts/wine/with-wine.sh --display \
+  LC_ALL=$locale stage "64-bit suites, $locale" scripts/wine/with-wine.sh --display \
     ctest --preset x64 -j "$jobs" "$@" || status=1
 done
 
-# Nothing about the shipped program is skipped: no WoW64 Wine, no pass.
-bash scripts/wine/wow64-root.sh ensure
-scripts/wine/wow64-run.sh --limit 3600 scripts/testing/test-shipped.sh -j "$jobs" "$@" || status=1
-
 echo "== release checks: a reproducible build, a test-signed program"
-bash scripts/release/check-reproducible.sh || status=1
-bash scripts/release/check-signing.sh build/x64/Update/Update.exe || status=1
+stage "release: reproducible" bash scripts/release/check-reproducible.sh || status=1
+stage "release: signed program" bash scripts/release/check-signing.sh build/x64/Update/Update.exe || status=1
 
+if [ -n "$shipped_job" ]; then
+  echo "== waiting for the 32-bit suites"
+  wait "$shipped_job" || status=1
+  # A red run says whether the Wine under the shipped program is the one last seen green.
+  bash scripts/wine/wow64-root.sh platform
+fi
+
+stage_summary
 exit $status

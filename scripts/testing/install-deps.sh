@@ -10,6 +10,9 @@ packages=(
   osslsigncode openssl python3 binutils
 )
 
+# The shipped 32-bit program runs in an emulated machine where this kernel runs no 32-bit code.
+bash "$(dirname "$0")/../wine/wow64-root.sh" native || packages+=(qemu-system-x86)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

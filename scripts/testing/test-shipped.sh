@@ -9,10 +9,15 @@ template=$(mktemp -d /tmp/quorvint-template.XXXXXX)
 trap 'rm -rf "$template"' EXIT
 # payload_intake checks the build's configure step with the host's toolchain, which
 # this root lacks; the 64-bit run covers it.
+# The timeout only ends a hung suite: under emulation on a busy host a suite takes many
+# times what it takes natively.
 status=0
 for locale in ja_JP.UTF-8 C.UTF-8; do
   echo "== shipped 32-bit build/i686/Update/Update.exe and the 32-bit suites (build/i686-tests) under $("$WINE" --version) (WoW64), LC_ALL=$locale"
+  start=$(date +%s)
   LC_ALL=$locale scripts/wine/with-wine.sh --display --template "$template" \
-    ctest --test-dir build/i686-tests --output-on-failure --timeout 1800 -E '^payload_intake$' "$@" || status=1
+    ctest --test-dir build/i686-tests --output-on-failure --timeout 3600 -E '^payload_intake$' "$@" || status=1
+  took=$(($(date +%s) - start))
+  printf '== LC_ALL=%s took %d:%02d (the first also boots the Wine prefix)\n' "$locale" $((took / 60)) $((took % 60))
 done
 exit $status

@@ -50,7 +50,7 @@ start_display() {
   # Under software emulation the server takes seconds to start.
   local waited=0
   until grep -q '^[0-9][0-9]*$' "$number_file"; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $waited -ge 600 ]; then
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $waited -ge 6000 ]; then
       echo "with-wine: the virtual display (Xvfb) did not start; its output:" >&2
       sed 's/^/  /' "$number_file.log" >&2
       rm -f "$number_file" "$number_file.log"

@@ -7,6 +7,9 @@ tree=$(cd "$here/../.." && pwd)
 # What the root holds; a root made from another recipe is made anew.
 packages=(wine wine64 libwine fonts-noto-cjk xvfb xauth locales cmake linux-image-amd64 initramfs-tools busybox)
 recipe="3 sid ${packages[*]} ja_JP.UTF-8"
+# What a run names as its platform: Wine, the libraries it draws and types with, the
+# emulated machine's kernel.
+platform_packages=(wine wine64 libwine wine-common libc6 libfreetype6 libx11-6 fonts-noto-cjk xvfb linux-image-amd64)
 image=$root.img
 wine_dir=/usr/lib/x86_64-linux-gnu/wine
 # The emulated machine's first process, a copy of machine-init.sh in the root: it mounts

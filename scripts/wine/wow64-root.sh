@@ -6,6 +6,7 @@
 # the disk of the emulated machine that scripts/wine/wow64-run.sh boots.
 #   scripts/wine/wow64-root.sh ensure    make or repair the root
 #   scripts/wine/wow64-root.sh native    whether this kernel runs 32-bit code
+#   scripts/wine/wow64-root.sh platform  the root's packages against those last seen green
 set -euo pipefail
 . "$(dirname "$0")/wow64-common.sh"
 
@@ -90,8 +91,36 @@ ensure() {
   say "ready: $(unshare --mount --pid --fork --kill-child "$here/wow64-run.sh" --chroot "$wine_dir/wine" --version)"
 }
 
+# The packages under the shipped program's suites, as the root holds them.
+platform_now() {
+  dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Package} ${Version}\n' "${platform_packages[@]}" 2>/dev/null | sort
+}
+
+# Says what the root holds against the packages last seen green (wow64-platform.txt), and
+# what changed: a red run on a changed platform may be the platform's, not the program's.
+platform() {
+  local known=$here/wow64-platform.txt now was
+  now=$(platform_now)
+  if [ "${1:-}" = --record ]; then
+    { sed -n '/^#/p' "$known"; echo "$now"; } >"$known.new" && mv "$known.new" "$known"
+    say "recorded the root's packages in $known"
+    return
+  fi
+  was=$(grep -v '^#' "$known" | sort)
+  local emulator=""
+  native_32bit || emulator=", emulated by qemu $(dpkg-query -W -f='${Version}' qemu-system-x86 2>/dev/null)"
+  if [ "$now" = "$was" ]; then
+    say "platform as last seen green: $(echo "$now" | grep -m1 '^wine ' | cut -d' ' -f2) (Wine), $(echo "$now" | grep -m1 '^libc6 ' | cut -d' ' -f2) (libc6)$emulator"
+  else
+    say "THE PLATFORM CHANGED since the shipped program's suites were last seen green ($known):"
+    diff <(echo "$was") <(echo "$now") | sed -n 's/^< /    was /p; s/^> /    now /p' >&2
+    say "a red 32-bit run may be the platform's, not the program's$emulator"
+  fi
+}
+
 case "${1:-}" in
   ensure) ensure ;;
   native) QUORVINT_WOW64_VM='' native_32bit ;;
-  *) echo "usage: $0 ensure | native" >&2; exit 2 ;;
+  platform) shift; platform "$@" ;;
+  *) echo "usage: $0 ensure | native | platform [--record]" >&2; exit 2 ;;
 esac
