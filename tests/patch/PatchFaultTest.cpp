@@ -225,7 +225,7 @@ TEST_F(PatchFaultTest, DiskFullAtTheCopyLeavesNothing)
 }
 
 // The player makes a file of a name the patch uses just after the checks found none:
-// the patch neither overwrites it nor removes it.
+// the patch neither overwrites it nor removes it, and names it.
 class PlayerFileAfterTheChecks : public ForwardingFiles {
 public:
     explicit PlayerFileAfterTheChecks(const wchar_t* name) : name_(name) {}
@@ -238,6 +238,11 @@ public:
     {
         Race(target);
         return ForwardingFiles::CopyToNew(source, target);
+    }
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        Race(target);
+        return ForwardingFiles::Move(source, target, replace);
     }
     const Bytes bytes = PatternBytes(321, 5);
 
@@ -252,10 +257,10 @@ private:
 
 TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
 {
-    for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo"}) {
+    for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo", L"Patch.qv2"}) {
         SCOPED_TRACE(testing::PrintToString(name));
         PlayerFileAfterTheChecks player(name);
-        EXPECT_TRUE(Patch(player).Failed());
+        ExpectFailure(Patch(player), PatchFailure::NotOurs, name);
         EXPECT_TRUE(ReadFileBytes(game.File(name)) == player.bytes);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
         game.ExpectNothingLost();
