@@ -117,6 +117,14 @@ bool SameBytes(FileLayer& files, const VPath& a, const VPath& b)
     return !MeasureArchive(files, a, first).Failed() && first.existed && HoldsRecordedBytes(files, b, first);
 }
 
+bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
+{
+    for (int i = 0; i + 1 < kArchiveCount; ++i)
+        if (!record.archives[i].existed || !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
+            return false;
+    return true;
+}
+
 // A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
 // verified record stands over it. The first that is not is named.
 PatchResult FindForeignLeftover(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
@@ -144,13 +152,18 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
 {
     if (!AnyOwnFile(files, paths))
         return Ended(Recovery::NothingToDo);
-    const JournalRead replacing = ReadJournal(files, paths.replacing);
-    const JournalRead preparing = ReadJournal(files, paths.preparing);
+    // The edition is what "Arc04.dat" holds. A record of another edition came with a
+    // folder from another installation: it is no record of this one.
+    const Edition edition = EditionFromArchives(files, paths, lookup);
+    JournalRead replacing = ReadJournal(files, paths.replacing);
+    JournalRead preparing = ReadJournal(files, paths.preparing);
+    for (JournalRead* read : {&replacing, &preparing})
+        if (read->state == JournalState::Verified && read->record.edition != edition)
+            read->state = JournalState::NotARecord;
     const bool replacingVerified = replacing.state == JournalState::Verified;
     const JournalRecord* record = replacingVerified ? &replacing.record
                                   : preparing.state == JournalState::Verified ? &preparing.record
                                                                               : nullptr;
-    const Edition edition = record ? record->edition : EditionFromArchives(files, paths, lookup);
     const PayloadSet* set = FindPayloadSet(edition);
     if (!set) {
         // Nothing to compare the files with: none of them can be proven ours.
@@ -168,9 +181,18 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
         isNew[i] = FileHolds(files, paths.archives[i].target, payloads[i]);
     }
 
-    // "Arc04.dat" goes in last: new, it means the patch was committed.
+    // "Arc04.dat" goes in last: new, it means the patch was committed, and whatever is
+    // not new yet is written from the program's own payloads.
     Recovery archives = record ? Recovery::Undone : Recovery::NothingToDo;
-    if (isNew[kArchiveCount - 1]) {
+    if (isNew[0] && isNew[1] && isNew[2]) {
+        // Nothing to write: only a record says that a patch stopped here.
+        archives = record ? Recovery::Completed : Recovery::NothingToDo;
+    } else if (isNew[kArchiveCount - 1]) {
+        PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, record != nullptr);
+        if (forward.Failed()) {
+            forward.changed = true;
+            return Blocked(Recovery::NothingToDo, forward);
+        }
         archives = Recovery::Completed;
     } else if (isNew[0] || isNew[1]) {
         PatchResult undo = record ? PutArchivesBack(files, paths, *record, isNew)
@@ -197,9 +219,11 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
     PatchResult foreign = FindForeignLeftover(files, paths, payloads, preparing, replacing, record);
     if (foreign.Failed())
         return Blocked(archives, foreign);
-    // The player's choice about the saves is known only from a record of a patch that
-    // had begun replacing archives.
-    if (archives == Recovery::Completed && replacingVerified && record->removeSaves) {
+    // The saves go only where the disk shows a patch that stopped before removing them:
+    // a record of the replacing stage with the player's choice, and the copies it names,
+    // which the patch removes only after the saves.
+    if (archives == Recovery::Completed && replacingVerified && record->removeSaves &&
+        HasItsCopies(files, paths, *record)) {
         InstallInfo info;
         info.saveDir = saveDir;
         DeleteSaveData(info, files);
