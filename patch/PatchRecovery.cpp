@@ -30,13 +30,22 @@ RecoveryResult Blocked(Recovery archives, const PatchResult& problem)
     return result;
 }
 
+// Blocked by these files, none of them proven the patch's own; count > 0.
+RecoveryResult InTheWay(Recovery archives, const wchar_t* const (&names)[kLeftoverNames], int count)
+{
+    RecoveryResult result = Blocked(archives, StepFailed(PatchFailure::NotOurs, names[0]));
+    for (int i = 0; i < count; ++i)
+        result.inTheWay[i] = names[i];
+    return result;
+}
+
 // The names a patch run makes, with their paths, in the order they are looked at.
 struct OwnFile {
     const VPath* path;
     const wchar_t* name;
 };
 
-int OwnFiles(const PatchPaths& paths, OwnFile (&own)[2 * kArchiveCount + 2])
+int OwnFiles(const PatchPaths& paths, OwnFile (&own)[kLeftoverNames])
 {
     int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
@@ -50,7 +59,7 @@ int OwnFiles(const PatchPaths& paths, OwnFile (&own)[2 * kArchiveCount + 2])
 
 bool AnyOwnFile(FileLayer& files, const PatchPaths& paths)
 {
-    OwnFile own[2 * kArchiveCount + 2];
+    OwnFile own[kLeftoverNames];
     const int count = OwnFiles(paths, own);
     for (int i = 0; i < count; ++i)
         if (files.Exists(own[i].path->Text()))
@@ -126,25 +135,26 @@ bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalRecord
 }
 
 // A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
-// verified record stands over it. The first that is not is named.
-PatchResult FindForeignLeftover(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                                const JournalRead& preparing, const JournalRead& replacing,
-                                const JournalRecord* record)
+// verified record stands over it. Those that are not go into `found`; gives their count.
+int FindForeignLeftovers(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
+                         const JournalRead& preparing, const JournalRead& replacing, const JournalRecord* record,
+                         const wchar_t* (&found)[kLeftoverNames])
 {
+    int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         const ArchivePaths& archive = paths.archives[i];
         if (files.Exists(archive.staged.Text()) && !record && !FileHolds(files, archive.staged, payloads[i]))
-            return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+            found[count++] = kStagedNames[i];
         if (files.Exists(archive.backup.Text()) && !SameBytes(files, archive.target, archive.backup) &&
             !(record && (IsRecordedCopy(files, archive.backup, record->archives[i]) ||
                          HoldsRecordedBytes(files, archive.target, record->archives[i]))))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
+            found[count++] = kCopyNames[i];
     }
     if (preparing.state == JournalState::NotARecord)
-        return StepFailed(PatchFailure::NotOurs, kPreparingName);
+        found[count++] = kPreparingName;
     if (replacing.state == JournalState::NotARecord)
-        return StepFailed(PatchFailure::NotOurs, kReplacingName);
-    return kStepDone;
+        found[count++] = kReplacingName;
+    return count;
 }
 
 RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
@@ -167,12 +177,13 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
     const PayloadSet* set = FindPayloadSet(edition);
     if (!set) {
         // Nothing to compare the files with: none of them can be proven ours.
-        OwnFile own[2 * kArchiveCount + 2];
-        const int count = OwnFiles(paths, own);
-        for (int i = 0; i < count; ++i)
+        OwnFile own[kLeftoverNames];
+        const wchar_t* found[kLeftoverNames] = {};
+        int count = 0;
+        for (int i = 0, owns = OwnFiles(paths, own); i < owns; ++i)
             if (files.Exists(own[i].path->Text()))
-                return Blocked(Recovery::NothingToDo, StepFailed(PatchFailure::NotOurs, own[i].name));
-        return Ended(Recovery::NothingToDo);
+                found[count++] = own[i].name;
+        return count > 0 ? InTheWay(Recovery::NothingToDo, found, count) : Ended(Recovery::NothingToDo);
     }
     Payload payloads[kArchiveCount];
     bool isNew[kArchiveCount] = {};
@@ -216,9 +227,9 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
         }
     }
 
-    PatchResult foreign = FindForeignLeftover(files, paths, payloads, preparing, replacing, record);
-    if (foreign.Failed())
-        return Blocked(archives, foreign);
+    const wchar_t* foreign[kLeftoverNames] = {};
+    if (const int count = FindForeignLeftovers(files, paths, payloads, preparing, replacing, record, foreign))
+        return InTheWay(archives, foreign, count);
     // The saves go only where the disk shows a patch that stopped before removing them:
     // a record of the replacing stage with the player's choice, and the copies it names,
     // which the patch removes only after the saves.

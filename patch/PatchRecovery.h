@@ -48,12 +48,18 @@ enum class Recovery {
     Busy,       // another copy of the program is patching or recovering now
 };
 
+// Every name of the patch's own that a recovery looks at, the lock aside.
+constexpr int kLeftoverNames = 2 * kArchiveCount + 2;
+
 struct RecoveryResult {
     Recovery outcome = Recovery::NothingToDo;
     // For Blocked: what was done to the archives before the file was met (NothingToDo,
     // Completed or Undone), and the file with why. problem.changed: archives still mixed.
     Recovery archives = Recovery::NothingToDo;
     PatchResult problem;
+    // Where files not proven the patch's own stand in the way: all of them, the first
+    // being problem.fileName, so that the player moves them all at once.
+    const wchar_t* inTheWay[kLeftoverNames] = {};
 };
 
 RecoveryResult RecoverInterruptedPatch(const VLib3::VPath& installDir, const VLib3::VPath& saveDir,

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -239,6 +240,24 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         }
         RemoveDirectoryW(File(L"Patch.qv2").c_str());
     }
+}
+
+// A damaged record leaves its copies unproven too: all of them are named at once, so that
+// the player moves them once, not one per run.
+TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
+{
+    Interrupt();
+    Damage(L"Patch.qv2");
+    const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
+    std::vector<std::wstring> named;
+    for (const wchar_t* name : result.inTheWay)
+        if (name)
+            named.push_back(name);
+    EXPECT_EQ(named, (std::vector<std::wstring>{L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}));
+    EXPECT_EQ(game.ArchivesNow(), Archives::New);
+    for (const std::wstring& name : named)
+        ASSERT_TRUE(DeleteFileW(File(name.c_str()).c_str()));
+    EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::NothingToDo);
 }
 
 // A patch or recovery running in another process holds the lock file: the next copy
