@@ -207,21 +207,37 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrBackup)
     }
 }
 
-// A copy that fails on a full disk: nothing of the patch's own is left, the record
-// included, which is renamed only once every copy is on the disk.
-class FullAtTheCopy : public ForwardingFiles {
+// A copy that fails on a full disk, or that does not hold its archive's bytes when read
+// back: nothing of the patch's own is left, the record included, which is renamed only
+// once every copy is on the disk and checked.
+class FaultyCopy : public ForwardingFiles {
 public:
+    explicit FaultyCopy(bool full) : full_(full) {}
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override
     {
-        return IsFile(target, L"Arc01.qvo") ? Status::DiskFull : ForwardingFiles::CopyToNew(source, target);
+        if (!IsFile(target, L"Arc01.qvo"))
+            return ForwardingFiles::CopyToNew(source, target);
+        if (full_)
+            return Status::DiskFull;
+        Status status = ForwardingFiles::CopyToNew(source, target);
+        Bytes bytes = ReadFileBytes(target);
+        bytes[bytes.size() / 2] ^= 0x20;
+        WriteFileBytes(target, bytes);
+        return status;
     }
+
+private:
+    bool full_;
 };
 
-TEST_F(PatchFaultTest, DiskFullAtTheCopyLeavesNothing)
+TEST_F(PatchFaultTest, AFailedCopyLeavesNothing)
 {
-    FullAtTheCopy disk;
-    ExpectFailure(Patch(disk), PatchFailure::DiskFull, L"Arc01.dat");
-    game.ExpectNothingLost();
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "disk full" : "other bytes");
+        FaultyCopy disk(full);
+        ExpectFailure(Patch(disk), full ? PatchFailure::DiskFull : PatchFailure::Other, L"Arc01.dat");
+        game.ExpectNothingLost();
+    }
 }
 
 // The player makes a file of a name the patch uses just after the checks found none:
