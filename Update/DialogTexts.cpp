@@ -7,13 +7,20 @@ std::wstring Quoted(const wchar_t* fileName)
     return fileName && *fileName ? L"「" + std::wstring(fileName) + L"」" : L"ゲームのデータ";
 }
 
+// Files (one or several, quoted) that the patch cannot prove its own.
+std::wstring NotOursCause(const std::wstring& files, bool several)
+{
+    return files + L"はこの修正パッチが作成したファイルと確認できないため、そのままにしてあります。" +
+           (several ? L"これらのファイル" : L"このファイル") +
+           L"を別の場所へ移してから、もう一度アップデートを実行してください。";
+}
+
 std::wstring Cause(const PatchResult& result)
 {
     const std::wstring file = Quoted(result.fileName);
     switch (result.failure) {
     case PatchFailure::NotOurs:
-        return file + L"はこの修正パッチが作成したファイルと確認できないため、そのままにしてあります。"
-                      L"このファイルを別の場所へ移してから、もう一度アップデートを実行してください。";
+        return NotOursCause(file, false);
     case PatchFailure::AnotherCopy:
         return texts::kAnotherCopyRunning;
     case PatchFailure::InUse:
@@ -33,6 +40,24 @@ std::wstring Cause(const PatchResult& result)
         break;
     }
     return file + L"を置き換えられませんでした。";
+}
+
+const wchar_t* StateAfter(const PatchResult& result)
+{
+    return result.changed ? L"アップデートは完了していません。もう一度実行すると完了します。"
+                          : L"インストール先のファイルは変更されていません。";
+}
+
+// What stood in the way of the recovery: every file not proven ours, all in one message.
+std::wstring RecoveryCause(const RecoveryResult& result)
+{
+    if (result.problem.failure != PatchFailure::NotOurs || !result.inTheWay[1])
+        return Cause(result.problem);
+    std::wstring files;
+    for (const wchar_t* name : result.inTheWay)
+        if (name)
+            files += (files.empty() ? L"" : L"、") + Quoted(name);
+    return NotOursCause(files, true);
 }
 
 } // namespace
@@ -68,12 +93,10 @@ std::wstring StartCheckMessage(StartCheck check)
     return L"";
 }
 
+
 std::wstring PatchFailureMessage(const PatchResult& result)
 {
-    const wchar_t* state = result.changed
-        ? L"アップデートは完了していません。もう一度実行すると完了します。"
-        : L"インストール先のファイルは変更されていません。";
-    return Cause(result) + state;
+    return Cause(result) + StateAfter(result);
 }
 
 std::wstring PatchResultMessage(const PatchResult& result)
@@ -103,10 +126,10 @@ std::wstring RecoveryMessage(const RecoveryResult& result)
     case Recovery::Blocked:
         // What was done to the archives first, then the file in the way.
         if (result.archives == Recovery::Completed)
-            return texts::kInterruptedCompleted + Cause(result.problem);
+            return texts::kInterruptedCompleted + RecoveryCause(result);
         if (result.archives == Recovery::Undone)
-            return texts::kInterruptedUndone + Cause(result.problem);
-        return PatchFailureMessage(result.problem);
+            return texts::kInterruptedUndone + RecoveryCause(result);
+        return RecoveryCause(result) + StateAfter(result.problem);
     }
     return L"";
 }

@@ -1,5 +1,7 @@
 #include "Update/PatchEngine.h"
 
+#include "host/HostErrorMode.h"
+
 const GameFolders& GameEngine::Folders()
 {
     if (!located_) {
@@ -7,6 +9,11 @@ const GameFolders& GameEngine::Folders()
         located_ = true;
     }
     return folders_;
+}
+
+void GameEngine::NoSystemErrorBoxes()
+{
+    host::NoSystemErrorBoxes();
 }
 
 RecoveryResult GameEngine::Recover()

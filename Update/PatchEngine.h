@@ -9,6 +9,8 @@ class PatchEngine {
 public:
     virtual ~PatchEngine() = default;
 
+    // Nobody is at the screen: Windows shows none of its own error boxes from here on.
+    virtual void NoSystemErrorBoxes() = 0;
     // Brings an interrupted patch to an end; runs before detection.
     virtual RecoveryResult Recover() = 0;
     virtual Detection Detect() = 0;
@@ -20,6 +22,7 @@ public:
 // looked up once, by whichever of recovery and detection comes first.
 class GameEngine final : public PatchEngine {
 public:
+    void NoSystemErrorBoxes() override;
     RecoveryResult Recover() override;
     Detection Detect() override;
     WriteProbe CanWrite(const VLib3::VPath& installDir) override;

@@ -4,6 +4,8 @@ ExitCode RunUnattended(PatchEngine& engine, bool removeSaves) noexcept
 {
     // Nobody is there to read a message: even an unexpected error ends as a code.
     try {
+        // Before anything touches a drive: a box of Windows' own would hold the run for ever.
+        engine.NoSystemErrorBoxes();
         // A patch interrupted before is brought to an end first, and that ends the run.
         const RecoveryResult recovery = engine.Recover();
         if (recovery.outcome != Recovery::NothingToDo)

@@ -6,7 +6,6 @@
 #include "Update/Unattended.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
-#include "host/HostErrorMode.h"
 #include "host/HostLibraries.h"
 
 #include <commctrl.h>
@@ -56,8 +55,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         break;
     case RunMode::Unattended:
         try {
-            // Nobody is at the screen: no box of Windows' either, only the exit code.
-            host::NoSystemErrorBoxes();
+            // Nobody is at the screen: no box of Windows' either (the run turns them off
+            // first), only the exit code.
             GameEngine engine;
             return RunUnattended(engine, options.removeSaves);
         } catch (...) {

@@ -2,8 +2,14 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace host {
 namespace {
+
+constexpr DWORD kAnyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Room for any path the program opens, in the longer form the system gives back.
+constexpr DWORD kFinalPathCapacity = 1024;
 
 FileStatus StatusOf(DWORD error)
 {
@@ -42,6 +48,69 @@ FileStatus FlushAndClose(HANDLE file)
     return flushed != FileStatus::Ok ? flushed : closed;
 }
 
+// True when the open file is the one `path` names in its folder; true where the system
+// cannot say. A folder reached through a link on the way is the same for both.
+bool LiesWhereNamed(HANDLE file, const wchar_t* path)
+{
+    wchar_t opened[kFinalPathCapacity];
+    const DWORD openedLength = GetFinalPathNameByHandleW(file, opened, kFinalPathCapacity, FILE_NAME_NORMALIZED);
+    const wchar_t* slash = std::wcsrchr(path, L'\\');
+    if (openedLength == 0 || openedLength >= kFinalPathCapacity || !slash)
+        return true;
+    // The folder with its separator: "C:" alone would be the current folder of C:.
+    const std::size_t folderLength = static_cast<std::size_t>(slash - path) + 1;
+    wchar_t expected[kFinalPathCapacity];
+    if (folderLength >= kFinalPathCapacity)
+        return true;
+    std::wmemcpy(expected, path, folderLength);
+    expected[folderLength] = L'\0';
+    HANDLE folder = CreateFileW(expected, FILE_READ_ATTRIBUTES, kAnyShare, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return true;
+    DWORD at = GetFinalPathNameByHandleW(folder, expected, kFinalPathCapacity, FILE_NAME_NORMALIZED);
+    CloseHandle(folder);
+    const std::size_t nameLength = std::wcslen(slash + 1);
+    if (at == 0 || at + 1 + nameLength >= kFinalPathCapacity)
+        return true;
+    if (expected[at - 1] != L'\\')
+        expected[at++] = L'\\';
+    std::wmemcpy(expected + at, slash + 1, nameLength + 1);
+    return CompareStringOrdinal(opened, -1, expected, -1, TRUE) == CSTR_EQUAL;
+}
+
+// `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows a link is then the link
+// itself, and says so. Wine follows it all the same; there only the file's real place
+// tells it from the name's.
+bool HandleIsLink(HANDLE file, const wchar_t* path)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag))
+        return true;
+    return !LiesWhereNamed(file, path);
+}
+
+HANDLE OpenAsLink(const wchar_t* path, DWORD access, DWORD share, DWORD flags)
+{
+    return CreateFileW(path, access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
+}
+
+// Removes the open file by its handle, as DeleteFileW does by name: at once where the
+// file system can, else as its last handle closes.
+FileStatus RemoveOpenFile(HANDLE file)
+{
+    // FileDispositionInfoEx (Windows 10 1709 and later), beyond the Windows 7 headers:
+    // delete, and free the name now.
+    const auto dispositionEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    DWORD now = 0x1 | 0x2;
+    if (SetFileInformationByHandle(file, dispositionEx, &now, sizeof now))
+        return FileStatus::Ok;
+    FILE_DISPOSITION_INFO remove{};
+    remove.DeleteFile = TRUE;
+    return Succeeded(SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove));
+}
+
 } // namespace
 
 FileStatus LastFileStatus()
@@ -57,6 +126,16 @@ FileStatus ReadFileAttributes(const wchar_t* path, bool* readOnly)
         return LastFileStatus();
     *readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     return FileStatus::Ok;
+}
+
+bool IsLink(const wchar_t* path)
+{
+    HANDLE file = OpenAsLink(path, FILE_READ_ATTRIBUTES, kAnyShare, FILE_FLAG_BACKUP_SEMANTICS);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const bool link = HandleIsLink(file, path);
+    CloseHandle(file);
+    return link;
 }
 
 FileStatus ProbeExclusiveWrite(const wchar_t* path)
@@ -165,6 +244,9 @@ FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::u
 
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace)
 {
+    // Windows would move the link; Wine moves what it points to.
+    if (IsLink(source))
+        return FileStatus::Link;
     DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     return Succeeded(MoveFileExW(source, target, flags));
 }
@@ -184,7 +266,13 @@ FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target)
 
 FileStatus RemoveFile(const wchar_t* path)
 {
-    return Succeeded(DeleteFileW(path));
+    // Opened as a link where it is one; a folder is refused here as DeleteFileW refuses it.
+    HANDLE file = OpenAsLink(path, DELETE | FILE_READ_ATTRIBUTES, kAnyShare, 0);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastFileStatus();
+    const FileStatus status = HandleIsLink(file, path) ? FileStatus::Link : RemoveOpenFile(file);
+    CloseHandle(file);
+    return status;
 }
 
 void PauseMilliseconds(unsigned milliseconds)
@@ -195,32 +283,45 @@ void PauseMilliseconds(unsigned milliseconds)
 FileStatus FileLock::TryTake(const wchar_t* path)
 {
     const DWORD access = GENERIC_READ | GENERIC_WRITE | DELETE;
-    HANDLE file = CreateFileW(path, access, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    // Twice: a holder may let go between the two opens below.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HANDLE file = CreateFileW(path, access, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            file_.handle_ = file;
+            return FileStatus::Ok;
+        }
+        FileStatus status = LastFileStatus();
+        if (status != FileStatus::Exists)
+            return status;
+        file = OpenAsLink(path, access, 0, 0);
+        if (file == INVALID_HANDLE_VALUE) {
+            status = LastFileStatus();
+            if (status == FileStatus::NotFound)
+                continue;
+            if (status != FileStatus::Denied)
+                return status;
+            // A folder or a link is nobody's lock; a file refused is held, or being
+            // removed by a holder that has just let go of it.
+            const DWORD attributes = GetFileAttributesW(path);
+            const bool plainFile = attributes != INVALID_FILE_ATTRIBUTES &&
+                                   (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+            return attributes == INVALID_FILE_ATTRIBUTES || plainFile ? FileStatus::InUse : FileStatus::Exists;
+        }
+        // Only an empty file is a lock a power cut left: anything else is not ours to remove.
+        LARGE_INTEGER size{};
+        FILE_DISPOSITION_INFO remove{};
+        remove.DeleteFile = TRUE;
+        if (HandleIsLink(file, path) || !GetFileSizeEx(file, &size) || size.QuadPart != 0 ||
+            !SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove)) {
+            CloseHandle(file);
+            return FileStatus::Exists;
+        }
         file_.handle_ = file;
         return FileStatus::Ok;
     }
-    FileStatus status = LastFileStatus();
-    if (status != FileStatus::Exists)
-        return status;
-    file = CreateFileW(path, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        status = LastFileStatus();
-        // Held, or being removed by a holder that has just let go of it.
-        return status == FileStatus::Denied ? FileStatus::InUse : status;
-    }
-    // Only an empty file is a lock a power cut left: anything else is not ours to remove.
-    LARGE_INTEGER size{};
-    FILE_DISPOSITION_INFO remove{};
-    remove.DeleteFile = TRUE;
-    if (!GetFileSizeEx(file, &size) || size.QuadPart != 0 ||
-        !SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove)) {
-        CloseHandle(file);
-        return FileStatus::Exists;
-    }
-    file_.handle_ = file;
-    return FileStatus::Ok;
+    // Taken, yet not there to open: a link to nothing.
+    return FileStatus::Exists;
 }
 
 } // namespace host

@@ -12,6 +12,7 @@ enum class FileStatus {
     InUse,     // sharing or lock violation: another program holds the file
     Denied,    // access denied or write-protected medium
     DiskFull,
+    Link,      // a symbolic link or junction where a file was expected: never followed
     Other,
 };
 
@@ -20,6 +21,12 @@ FileStatus LastFileStatus();
 
 // Attributes of a file: NotFound when it is missing; readOnly set from FILE_ATTRIBUTE_READONLY.
 FileStatus ReadFileAttributes(const wchar_t* path, bool* readOnly);
+
+// True when path names a link (a symbolic link or a junction) rather than a file or
+// folder of its own. Windows says so in the link's own attributes; Wine and Proton show
+// a Unix symbolic link as a plain file and follow it, which shows only in where the
+// opened file really lies.
+bool IsLink(const wchar_t* path);
 
 // Opens an existing file for writing with no sharing and closes it again: Ok when
 // the file could be replaced now.
@@ -74,13 +81,14 @@ FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::u
 
 // Puts source in place of target in one step, written through to the disk. With
 // replace, an existing target is replaced; without, Exists leaves both as they were.
-// On failure the target is as it was.
+// On failure the target is as it was. A source that is a link is not moved: Link.
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace);
 
 // Copies source to target, which must not exist, and puts the copy on the disk.
 FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target);
 
-// DeleteFileW: Ok, or why the file is still there (NotFound when it never was).
+// Removes the file: Ok, or why it is still there (NotFound when it never was). A link
+// is never removed, nor what it points to: Link.
 FileStatus RemoveFile(const wchar_t* path);
 
 void PauseMilliseconds(unsigned milliseconds);
@@ -94,8 +102,8 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Ok when held now; InUse when another process holds it; Exists when a file of that
-    // name is there that is no lock (not empty); never waits. An empty file of that
+    // Ok when held now; InUse when another process holds it; Exists when something of
+    // that name is there that is no lock (a file with bytes, a folder, a link); never waits. An empty file of that
     // name that nobody holds, left by a power cut, is taken over.
     FileStatus TryTake(const wchar_t* path);
 

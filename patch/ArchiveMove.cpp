@@ -2,6 +2,7 @@
 
 #include "patch/FileFailure.h"
 #include "patch/FileRetry.h"
+#include "patch/PatchFiles.h"
 
 using host::FileStatus;
 
@@ -15,6 +16,9 @@ PatchResult ReplaceArchive(FileLayer& files, const VLib3::VPath& source, const V
     // The pre-flight found the archive writable: a refusal now comes from a program holding it.
     if (status == FileStatus::Denied)
         status = FileStatus::InUse;
+    // A link in the place of the file to put in: that file is what stands in the way.
+    if (status == FileStatus::Link)
+        return StepFailed(PatchFailure::NotOurs, OwnFileNameOf(source));
     return StepResult(status, fileName);
 }
 

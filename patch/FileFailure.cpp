@@ -13,8 +13,12 @@ PatchFailure FailureFromStatus(FileStatus status)
         return PatchFailure::ReadOnly;
     case FileStatus::DiskFull:
         return PatchFailure::DiskFull;
-    case FileStatus::NotFound:
     case FileStatus::Exists:
+    case FileStatus::Link:
+        // Something of a name the patch makes, which it did not make: never overwritten,
+        // never followed.
+        return PatchFailure::NotOurs;
+    case FileStatus::NotFound:
     case FileStatus::Other:
         return PatchFailure::Other;
     }

@@ -111,8 +111,8 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
         return read;
     }
     // Anyone may write a record that verifies; one the player's account did not make is
-    // not this program's.
-    if (!files.OwnedByUserOrAdministrators(path.Text()))
+    // not this program's, nor is a link to one.
+    if (files.IsLink(path.Text()) || !files.OwnedByUserOrAdministrators(path.Text()))
         return read;
     unsigned char bytes[kRecordBytes];
     std::uint32_t got = 0;
@@ -150,7 +150,8 @@ bool HoldsRecordedBytes(FileLayer& files, const VPath& path, const ArchiveRecord
 
 bool IsRecordedCopy(FileLayer& files, const VPath& copy, const ArchiveRecord& record)
 {
-    return files.OwnedByUserOrAdministrators(copy.Text()) && HoldsRecordedBytes(files, copy, record);
+    return !files.IsLink(copy.Text()) && files.OwnedByUserOrAdministrators(copy.Text()) &&
+           HoldsRecordedBytes(files, copy, record);
 }
 
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
@@ -166,7 +167,8 @@ PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const Journa
 
 PatchResult BeginReplacing(FileLayer& files, const PatchPaths& paths)
 {
-    return StepResult(files.Move(paths.preparing.Text(), paths.replacing.Text(), false), kPreparingName);
+    const host::FileStatus status = files.Move(paths.preparing.Text(), paths.replacing.Text(), false);
+    return StepResult(status, status == host::FileStatus::Exists ? kReplacingName : kPreparingName);
 }
 
 PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalRecord& record,

@@ -39,8 +39,8 @@ JournalRead ReadJournal(FileLayer& files, const VLib3::VPath& path);
 PatchResult MeasureArchive(FileLayer& files, const VLib3::VPath& archive, ArchiveRecord& record);
 // True when the file has the size and SHA-256 the record gives for an archive that existed.
 bool HoldsRecordedBytes(FileLayer& files, const VLib3::VPath& path, const ArchiveRecord& record);
-// A copy the patch may put back: the recorded bytes, and where Windows can say, owned by
-// the user or the Administrators, since anyone may plant a copy with the right bytes.
+// A copy the patch may put back: no link, the recorded bytes, and where Windows can say,
+// owned by the user or the Administrators, since anyone may plant a copy with the right bytes.
 bool IsRecordedCopy(FileLayer& files, const VLib3::VPath& copy, const ArchiveRecord& record);
 
 // Writes "Patch.qv1" and puts it on the disk; on failure no file of that name is left

@@ -91,6 +91,8 @@ PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&p
             continue;
         const ArchivePaths& archive = paths.archives[i];
         result = StepResult(files.CopyToNew(archive.target.Text(), archive.backup.Text()), kArchiveNames[i]);
+        if (result.failure == PatchFailure::NotOurs)
+            result.fileName = kCopyNames[i];
         if (result.Failed())
             return result;
         made.Made(archive.backup);

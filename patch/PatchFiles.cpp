@@ -1,6 +1,7 @@
 #include "patch/PatchFiles.h"
 
 #include <cstring>
+#include <cwchar>
 
 using VLib3::VPath;
 
@@ -15,6 +16,22 @@ VPath ArchivePath(const VPath& installDir, const wchar_t* fileName)
     VPath path = installDir;
     path.Append(fileName);
     return path;
+}
+
+const wchar_t* OwnFileNameOf(const VPath& path)
+{
+    const wchar_t* text = path.Text();
+    const wchar_t* name = std::wcsrchr(text, L'\\');
+    name = name ? name + 1 : text;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        for (const wchar_t* own : {kStagedNames[i], kCopyNames[i]})
+            if (std::wcscmp(name, own) == 0)
+                return own;
+    }
+    for (const wchar_t* own : {kPreparingName, kReplacingName, kLockName})
+        if (std::wcscmp(name, own) == 0)
+            return own;
+    return nullptr;
 }
 
 PatchPaths PatchPathsIn(const VPath& installDir)

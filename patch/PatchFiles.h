@@ -39,6 +39,10 @@ PatchPaths PatchPathsIn(const VLib3::VPath& installDir);
 
 VLib3::VPath ArchivePath(const VLib3::VPath& installDir, const wchar_t* fileName);
 
+// The name of the patch's own file that path ends in, to name it to the player; null
+// for any other path.
+const wchar_t* OwnFileNameOf(const VLib3::VPath& path);
+
 // True when the file holds exactly these bytes, length included.
 bool FileHolds(FileLayer& files, const VLib3::VPath& path, std::uint32_t size, const void* data);
 inline bool FileHolds(FileLayer& files, const VLib3::VPath& path, const Payload& payload)

@@ -30,13 +30,22 @@ RecoveryResult Blocked(Recovery archives, const PatchResult& problem)
     return result;
 }
 
+// Blocked by these files, none of them proven the patch's own; count > 0.
+RecoveryResult InTheWay(Recovery archives, const wchar_t* const (&names)[kLeftoverNames], int count)
+{
+    RecoveryResult result = Blocked(archives, StepFailed(PatchFailure::NotOurs, names[0]));
+    for (int i = 0; i < count; ++i)
+        result.inTheWay[i] = names[i];
+    return result;
+}
+
 // The names a patch run makes, with their paths, in the order they are looked at.
 struct OwnFile {
     const VPath* path;
     const wchar_t* name;
 };
 
-int OwnFiles(const PatchPaths& paths, OwnFile (&own)[2 * kArchiveCount + 2])
+int OwnFiles(const PatchPaths& paths, OwnFile (&own)[kLeftoverNames])
 {
     int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
@@ -50,7 +59,7 @@ int OwnFiles(const PatchPaths& paths, OwnFile (&own)[2 * kArchiveCount + 2])
 
 bool AnyOwnFile(FileLayer& files, const PatchPaths& paths)
 {
-    OwnFile own[2 * kArchiveCount + 2];
+    OwnFile own[kLeftoverNames];
     const int count = OwnFiles(paths, own);
     for (int i = 0; i < count; ++i)
         if (files.Exists(own[i].path->Text()))
@@ -117,26 +126,35 @@ bool SameBytes(FileLayer& files, const VPath& a, const VPath& b)
     return !MeasureArchive(files, a, first).Failed() && first.existed && HoldsRecordedBytes(files, b, first);
 }
 
-// A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
-// verified record stands over it. The first that is not is named.
-PatchResult FindForeignLeftover(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                                const JournalRead& preparing, const JournalRead& replacing,
-                                const JournalRecord* record)
+bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
 {
+    for (int i = 0; i + 1 < kArchiveCount; ++i)
+        if (!record.archives[i].existed || !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
+            return false;
+    return true;
+}
+
+// A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
+// verified record stands over it. Those that are not go into `found`; gives their count.
+int FindForeignLeftovers(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
+                         const JournalRead& preparing, const JournalRead& replacing, const JournalRecord* record,
+                         const wchar_t* (&found)[kLeftoverNames])
+{
+    int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         const ArchivePaths& archive = paths.archives[i];
         if (files.Exists(archive.staged.Text()) && !record && !FileHolds(files, archive.staged, payloads[i]))
-            return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+            found[count++] = kStagedNames[i];
         if (files.Exists(archive.backup.Text()) && !SameBytes(files, archive.target, archive.backup) &&
             !(record && (IsRecordedCopy(files, archive.backup, record->archives[i]) ||
                          HoldsRecordedBytes(files, archive.target, record->archives[i]))))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
+            found[count++] = kCopyNames[i];
     }
     if (preparing.state == JournalState::NotARecord)
-        return StepFailed(PatchFailure::NotOurs, kPreparingName);
+        found[count++] = kPreparingName;
     if (replacing.state == JournalState::NotARecord)
-        return StepFailed(PatchFailure::NotOurs, kReplacingName);
-    return kStepDone;
+        found[count++] = kReplacingName;
+    return count;
 }
 
 RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
@@ -144,22 +162,28 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
 {
     if (!AnyOwnFile(files, paths))
         return Ended(Recovery::NothingToDo);
-    const JournalRead replacing = ReadJournal(files, paths.replacing);
-    const JournalRead preparing = ReadJournal(files, paths.preparing);
+    // The edition is what "Arc04.dat" holds. A record of another edition came with a
+    // folder from another installation: it is no record of this one.
+    const Edition edition = EditionFromArchives(files, paths, lookup);
+    JournalRead replacing = ReadJournal(files, paths.replacing);
+    JournalRead preparing = ReadJournal(files, paths.preparing);
+    for (JournalRead* read : {&replacing, &preparing})
+        if (read->state == JournalState::Verified && read->record.edition != edition)
+            read->state = JournalState::NotARecord;
     const bool replacingVerified = replacing.state == JournalState::Verified;
     const JournalRecord* record = replacingVerified ? &replacing.record
                                   : preparing.state == JournalState::Verified ? &preparing.record
                                                                               : nullptr;
-    const Edition edition = record ? record->edition : EditionFromArchives(files, paths, lookup);
     const PayloadSet* set = FindPayloadSet(edition);
     if (!set) {
         // Nothing to compare the files with: none of them can be proven ours.
-        OwnFile own[2 * kArchiveCount + 2];
-        const int count = OwnFiles(paths, own);
-        for (int i = 0; i < count; ++i)
+        OwnFile own[kLeftoverNames];
+        const wchar_t* found[kLeftoverNames] = {};
+        int count = 0;
+        for (int i = 0, owns = OwnFiles(paths, own); i < owns; ++i)
             if (files.Exists(own[i].path->Text()))
-                return Blocked(Recovery::NothingToDo, StepFailed(PatchFailure::NotOurs, own[i].name));
-        return Ended(Recovery::NothingToDo);
+                found[count++] = own[i].name;
+        return count > 0 ? InTheWay(Recovery::NothingToDo, found, count) : Ended(Recovery::NothingToDo);
     }
     Payload payloads[kArchiveCount];
     bool isNew[kArchiveCount] = {};
@@ -168,9 +192,18 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
         isNew[i] = FileHolds(files, paths.archives[i].target, payloads[i]);
     }
 
-    // "Arc04.dat" goes in last: new, it means the patch was committed.
+    // "Arc04.dat" goes in last: new, it means the patch was committed, and whatever is
+    // not new yet is written from the program's own payloads.
     Recovery archives = record ? Recovery::Undone : Recovery::NothingToDo;
-    if (isNew[kArchiveCount - 1]) {
+    if (isNew[0] && isNew[1] && isNew[2]) {
+        // Nothing to write: only a record says that a patch stopped here.
+        archives = record ? Recovery::Completed : Recovery::NothingToDo;
+    } else if (isNew[kArchiveCount - 1]) {
+        PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, record != nullptr);
+        if (forward.Failed()) {
+            forward.changed = true;
+            return Blocked(Recovery::NothingToDo, forward);
+        }
         archives = Recovery::Completed;
     } else if (isNew[0] || isNew[1]) {
         PatchResult undo = record ? PutArchivesBack(files, paths, *record, isNew)
@@ -194,12 +227,14 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
         }
     }
 
-    PatchResult foreign = FindForeignLeftover(files, paths, payloads, preparing, replacing, record);
-    if (foreign.Failed())
-        return Blocked(archives, foreign);
-    // The player's choice about the saves is known only from a record of a patch that
-    // had begun replacing archives.
-    if (archives == Recovery::Completed && replacingVerified && record->removeSaves) {
+    const wchar_t* foreign[kLeftoverNames] = {};
+    if (const int count = FindForeignLeftovers(files, paths, payloads, preparing, replacing, record, foreign))
+        return InTheWay(archives, foreign, count);
+    // The saves go only where the disk shows a patch that stopped before removing them:
+    // a record of the replacing stage with the player's choice, and the copies it names,
+    // which the patch removes only after the saves.
+    if (archives == Recovery::Completed && replacingVerified && record->removeSaves &&
+        HasItsCopies(files, paths, *record)) {
         InstallInfo info;
         info.saveDir = saveDir;
         DeleteSaveData(info, files);

@@ -10,6 +10,36 @@
 // adds what bytes cannot tell. Afterwards the archives are all old or all new, or
 // nothing was changed and the file in the way is named. Raises nothing but what
 // the caller's folder lookups raise.
+//
+// The edition is what "Arc04.dat" holds: its payload, or an edition's old size. An
+// archive is new when it holds that edition's payload, byte for byte. A record counts
+// only when it verifies, the player's account or the Administrators own it, it is no
+// link, and it names that edition. The /S codes are in parentheses.
+//
+//   archives                      beside them                   done                       outcome
+//   ---------------------------   ---------------------------   ------------------------   -----------------
+//   any                           none of the patch's names     nothing                    NothingToDo
+//   "Arc04.dat" of no edition     any of the patch's names      nothing, the first named   Blocked (26)
+//   all new                       a record                      leftovers removed          Completed (30)
+//   all new                       no record                     leftovers removed          NothingToDo
+//   "Arc04.dat" new, others not   anything                      the rest written (*)       Completed (30)
+//   "Arc00"/"Arc01" new,          a record, and the copies of   copies put back            Undone (31)
+//     "Arc04.dat" not             the new ones matching it
+//   the same                      anything else                 the rest written (*)       Completed (30)
+//   none new                      a record                      leftovers removed          Undone (31)
+//   none new                      no record                     leftovers removed          NothingToDo
+//
+//   (*) from the program's own payloads; a staged file that holds its payload is used.
+//
+// "Leftovers removed" are only the files proven the patch's own: a staged file by its
+// payload or a record over it, a copy by its archive's bytes or those the record gives.
+// Any other file of the patch's names, and any link, stays and is named: Blocked (26),
+// with `archives` saying what was done first. A step that fails is Blocked with its
+// failure (20 to 25; `changed` when the archives could not be ended). The saves go
+// only after a completion under a record of the replacing stage that asks for it while
+// every copy it names still matches it: the patch removes the saves before the copies,
+// so nothing else shows a patch that stopped before its save removal. The lock: held by
+// another copy, Busy (27); a file with bytes, a folder or a link of its name, named (26).
 enum class Recovery {
     NothingToDo,
     Completed,  // the patch was finished: every archive holds its new bytes
@@ -18,12 +48,18 @@ enum class Recovery {
     Busy,       // another copy of the program is patching or recovering now
 };
 
+// Every name of the patch's own that a recovery looks at, the lock aside.
+constexpr int kLeftoverNames = 2 * kArchiveCount + 2;
+
 struct RecoveryResult {
     Recovery outcome = Recovery::NothingToDo;
     // For Blocked: what was done to the archives before the file was met (NothingToDo,
     // Completed or Undone), and the file with why. problem.changed: archives still mixed.
     Recovery archives = Recovery::NothingToDo;
     PatchResult problem;
+    // Where files not proven the patch's own stand in the way: all of them, the first
+    // being problem.fileName, so that the player moves them all at once.
+    const wchar_t* inTheWay[kLeftoverNames] = {};
 };
 
 RecoveryResult RecoverInterruptedPatch(const VLib3::VPath& installDir, const VLib3::VPath& saveDir,

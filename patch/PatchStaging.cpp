@@ -30,7 +30,8 @@ PatchResult InstallPayload(FileLayer& files, const ArchivePaths& archive, const 
         return StepFailed(PatchFailure::DamagedProgram, archiveName);
     PatchResult result = WriteBlockToFile(files, archive.staged, payload.size, payload.data);
     if (result.Failed()) {
-        result.fileName = archiveName;
+        // A file already of the staged file's name is named itself.
+        result.fileName = result.failure == PatchFailure::NotOurs ? OwnFileNameOf(archive.staged) : archiveName;
         return result;
     }
     if (FileHolds(files, archive.staged, payload))

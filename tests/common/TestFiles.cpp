@@ -12,7 +12,87 @@ namespace {
     throw std::runtime_error(std::string(what) + " failed, error " + std::to_string(GetLastError()));
 }
 
+// The Unix path of a Windows path under Wine; empty elsewhere.
+std::string UnixPathOf(const std::wstring& path)
+{
+    using ToUnix = char*(CDECL*)(const wchar_t*);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    char* unixPath = toUnix ? toUnix(path.c_str()) : nullptr;
+    if (!unixPath)
+        return std::string();
+    std::string result = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
+}
+
+// Runs a shell command under Wine (which starts Unix programs too) with these arguments
+// ($1, $2, ...), and waits until it has run: Wine hands back a process that does not
+// wait for the Unix one, so the command leaves a mark when done.
+void RunUnix(const std::string& command, const std::vector<std::string>& arguments)
+{
+    static unsigned counter = 0;
+    wchar_t base[MAX_PATH + 1];
+    if (GetTempPathW(MAX_PATH + 1, base) == 0)
+        Fail("GetTempPathW");
+    const std::wstring done = std::wstring(base) + L"unix-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++counter) + L".done";
+    std::wstring commandLine = L"Z:\\bin\\sh -c \"";
+    for (char c : command + "; : > \"$0\"")
+        commandLine += c == '"' ? std::wstring(L"\\\"") : std::wstring(1, static_cast<wchar_t>(c));
+    commandLine += L"\"";
+    std::vector<std::string> all = {UnixPathOf(done)};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    for (const std::string& argument : all)
+        commandLine += L" \"" + std::wstring(argument.begin(), argument.end()) + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(L"Z:\\bin\\sh", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        Fail("CreateProcessW (sh)");
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // However slow the machine, the mark comes; ten minutes without it is a broken shell.
+    for (int wait = 0; !DeleteFileW(done.c_str()); ++wait) {
+        if (wait > 60000)
+            throw std::runtime_error("the shell command did not run: " + command);
+        Sleep(10);
+    }
+}
+
 } // namespace
+
+void MakeSymbolicLink(const std::wstring& link, const std::wstring& target)
+{
+    const std::string unixLink = UnixPathOf(link);
+    if (unixLink.empty()) {
+        const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+        if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged))
+            Fail("CreateSymbolicLinkW");
+        return;
+    }
+    RunUnix("ln -s \"$1\" \"$2\"", {UnixPathOf(target), unixLink});
+}
+
+void RemoveSymbolicLink(const std::wstring& link)
+{
+    const std::string unixLink = UnixPathOf(link);
+    if (unixLink.empty()) {
+        DeleteFileW(link.c_str());
+        return;
+    }
+    RunUnix("rm -f \"$1\"", {unixLink});
+}
+
+bool GiveToAnotherAccount(const std::wstring& path)
+{
+    const std::string unixPath = UnixPathOf(path);
+    if (unixPath.empty())
+        return false;
+    RunUnix("chown nobody \"$1\"", {unixPath});
+    return true;
+}
 
 std::vector<FolderEntry> ListFolder(const std::wstring& folder)
 {

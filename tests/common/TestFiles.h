@@ -48,6 +48,18 @@ Bytes PatternBytes(std::size_t size, unsigned seed);
 // The Windows path of a Unix path (UTF-8), as Wine maps it: drive Z: is the root.
 std::wstring WindowsPathOf(const std::string& unixPath);
 
+// Makes `link` a symbolic link to `target`, which need not exist. Under Wine, which makes
+// no links itself, a Unix symbolic link: what Wine and Proton show to the programs of a
+// player whose files are links. On Windows CreateSymbolicLinkW (Developer Mode or an
+// administrator).
+void MakeSymbolicLink(const std::wstring& link, const std::wstring& target);
+// Removes the link itself, never what it points to (Wine's DeleteFileW removes the latter).
+void RemoveSymbolicLink(const std::wstring& link);
+// Gives the file to another account. Under Wine the Unix user "nobody" (the tests run as
+// root), which Wine reports as an owner that is neither the user nor the Administrators;
+// false where that cannot be done.
+bool GiveToAnotherAccount(const std::wstring& path);
+
 // The message of the runtime error that `action` raises, or "(none)".
 template <typename Action>
 std::string ErrorOf(Action&& action)

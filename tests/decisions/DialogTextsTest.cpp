@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -51,6 +52,30 @@ TEST(PatchFailureMessage, WithoutAFileNameSpeaksOfTheGameData)
 {
     const std::wstring text = PatchFailureMessage({PatchOutcome::Failed, PatchFailure::Other, nullptr, false});
     EXPECT_EQ(text, L"ゲームのデータを置き換えられませんでした。" + kUnchanged);
+}
+
+// A damaged record and its copies: all of them in one message, so that the player moves
+// them once, not one per run.
+TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
+{
+    const wchar_t* names[] = {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"};
+    for (Recovery archives : {Recovery::NothingToDo, Recovery::Completed}) {
+        SCOPED_TRACE(static_cast<int>(archives));
+        RecoveryResult result;
+        result.outcome = Recovery::Blocked;
+        result.archives = archives;
+        result.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, names[0], false};
+        std::copy(std::begin(names), std::end(names), result.inTheWay);
+        const std::wstring text = RecoveryMessage(result);
+        for (const wchar_t* name : names)
+            EXPECT_TRUE(Contains(text, L"「" + std::wstring(name) + L"」")) << testing::PrintToString(name);
+        EXPECT_TRUE(Contains(text, L"これらのファイルを別の場所へ移してから"));
+        if (archives == Recovery::NothingToDo) {
+            EXPECT_TRUE(EndsWith(text, kUnchanged));
+        } else {
+            EXPECT_EQ(text.rfind(texts::kInterruptedCompleted, 0), 0u);
+        }
+    }
 }
 
 } // namespace

@@ -62,9 +62,15 @@ struct FakePatchEngine : PatchEngine {
     InstallInfo appliedInfo;
     CallLog& calls;
 
+    // Whether Windows' error boxes were off, and whether already when the recovery ran.
+    bool quiet = false;
+    bool quietAtRecovery = false;
+    void NoSystemErrorBoxes() override { quiet = true; }
+
     // Logged only when it has something to report, so that the other logs stay as they are.
     RecoveryResult Recover() override
     {
+        quietAtRecovery = quiet;
         if (recovery.outcome != Recovery::NothingToDo)
             calls.push_back(L"recover");
         return recovery;

@@ -49,6 +49,8 @@ TEST(RunUnattended, ProbesAndPatchesOnlyWhereTheDialogWouldWait)
 
             EXPECT_EQ(RunUnattended(engine, removeSaves), c.code);
             EXPECT_EQ(calls, c.calls);
+            // Before the recovery, which may already touch a drive that is not ready.
+            EXPECT_TRUE(engine.quietAtRecovery);
             EXPECT_EQ(engine.appliedRemoveSaves, removeSaves && c.code == ExitPatched);
             EXPECT_STREQ(engine.appliedInfo.installDir.Text(), c.code == ExitPatched ? kDir : L"");
         }

@@ -136,6 +136,36 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
     }
 }
 
+// Links as Wine and Proton players meet them: Unix symbolic links, which Wine shows to
+// programs as plain files, here pointing outside the game's folder. What they point to
+// stays; a link of the patch's names is named, a save that is a link is not removed.
+TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
+{
+    const struct {
+        const wchar_t* name;
+        ExitCode code;
+    } cases[] = {{L"save07.dat", ExitPatched},
+                 {L"Patch.qvl", ExitLeftoverInTheWay},
+                 {L"Patch.qv1", ExitLeftoverInTheWay},
+                 {L"Arc00.qvo", ExitLeftoverInTheWay}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        SampleInstallation game(folder_, kNormalSize);
+        const std::wstring link = Join(game.Dir(), c.name);
+        // Empty, as a lock a power cut left: the one thing the patch would remove.
+        const std::wstring target = Join(folder_, std::wstring(L"elsewhere-") + c.name);
+        WriteFileBytes(target, {});
+        DeleteFileW(link.c_str());
+        MakeSymbolicLink(link, target);
+
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(c.code));
+        EXPECT_TRUE(FileExists(target)) << "removed through the link";
+        EXPECT_TRUE(FileExists(link));
+        RemoveSymbolicLink(link);
+        DeleteFileW(target.c_str());
+    }
+}
+
 // In the dialog, the undo is said before the dialog comes up, which then offers the patch.
 TEST_F(LeftoverRunTest, DialogSaysTheInterruptedPatchWasUndoneThenOffersIt)
 {

@@ -207,25 +207,41 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrBackup)
     }
 }
 
-// A copy that fails on a full disk: nothing of the patch's own is left, the record
-// included, which is renamed only once every copy is on the disk.
-class FullAtTheCopy : public ForwardingFiles {
+// A copy that fails on a full disk, or that does not hold its archive's bytes when read
+// back: nothing of the patch's own is left, the record included, which is renamed only
+// once every copy is on the disk and checked.
+class FaultyCopy : public ForwardingFiles {
 public:
+    explicit FaultyCopy(bool full) : full_(full) {}
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override
     {
-        return IsFile(target, L"Arc01.qvo") ? Status::DiskFull : ForwardingFiles::CopyToNew(source, target);
+        if (!IsFile(target, L"Arc01.qvo"))
+            return ForwardingFiles::CopyToNew(source, target);
+        if (full_)
+            return Status::DiskFull;
+        Status status = ForwardingFiles::CopyToNew(source, target);
+        Bytes bytes = ReadFileBytes(target);
+        bytes[bytes.size() / 2] ^= 0x20;
+        WriteFileBytes(target, bytes);
+        return status;
     }
+
+private:
+    bool full_;
 };
 
-TEST_F(PatchFaultTest, DiskFullAtTheCopyLeavesNothing)
+TEST_F(PatchFaultTest, AFailedCopyLeavesNothing)
 {
-    FullAtTheCopy disk;
-    ExpectFailure(Patch(disk), PatchFailure::DiskFull, L"Arc01.dat");
-    game.ExpectNothingLost();
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full ? "disk full" : "other bytes");
+        FaultyCopy disk(full);
+        ExpectFailure(Patch(disk), full ? PatchFailure::DiskFull : PatchFailure::Other, L"Arc01.dat");
+        game.ExpectNothingLost();
+    }
 }
 
 // The player makes a file of a name the patch uses just after the checks found none:
-// the patch neither overwrites it nor removes it.
+// the patch neither overwrites it nor removes it, and names it.
 class PlayerFileAfterTheChecks : public ForwardingFiles {
 public:
     explicit PlayerFileAfterTheChecks(const wchar_t* name) : name_(name) {}
@@ -238,6 +254,11 @@ public:
     {
         Race(target);
         return ForwardingFiles::CopyToNew(source, target);
+    }
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        Race(target);
+        return ForwardingFiles::Move(source, target, replace);
     }
     const Bytes bytes = PatternBytes(321, 5);
 
@@ -252,10 +273,10 @@ private:
 
 TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
 {
-    for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo"}) {
+    for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo", L"Patch.qv2"}) {
         SCOPED_TRACE(testing::PrintToString(name));
         PlayerFileAfterTheChecks player(name);
-        EXPECT_TRUE(Patch(player).Failed());
+        ExpectFailure(Patch(player), PatchFailure::NotOurs, name);
         EXPECT_TRUE(ReadFileBytes(game.File(name)) == player.bytes);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
         game.ExpectNothingLost();

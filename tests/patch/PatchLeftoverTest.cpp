@@ -1,6 +1,7 @@
 // What a start finds of an earlier patch, or of anyone else, under the patch's names:
 // the archives end all old or all new, or nothing is changed and the file in the way is
 // named; nothing of the player's is touched and no archive goes on a record's word.
+#include "host/HostHash.h"
 #include "patch/Journal.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,17 +34,40 @@ public:
         ASSERT_EQ(game.ArchivesNow(), Archives::Mixed);
     }
     void Patch() { ASSERT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied); }
+    // A patched folder partly restored from a backup: "Arc04.dat" new, the others old, and
+    // a staged file that could finish the job.
+    void PartlyRestored()
+    {
+        Write(L"Arc04.dat", PayloadBytes(135));
+        Write(L"Arc00.qvn", PayloadBytes(133));
+    }
 
     // A verified record, as anyone can write one: "no archive was there before".
-    void PlantRecord(const wchar_t* name)
+    void PlantRecord(const wchar_t* name, Edition edition = EditionNormal, bool removeSaves = false)
     {
         JournalRecord record;
-        record.edition = EditionNormal;
+        record.edition = edition;
+        record.removeSaves = removeSaves;
         const PatchPaths paths = PatchPathsIn(dir);
+        DeleteFileW(File(name).c_str());
         ASSERT_FALSE(WriteJournal(Files(), paths, record).Failed());
         if (std::wstring(name) == L"Patch.qv2") {
             ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
         }
+    }
+
+    // A record whose checksum holds under another format mark, as a later version of the
+    // program might write.
+    void PlantRecordOfAnotherFormat()
+    {
+        PlantRecord(L"Patch.qv1");
+        Bytes bytes = ReadFileBytes(File(L"Patch.qv1"));
+        bytes[7] = 2;
+        const std::size_t body = bytes.size() - 32;
+        unsigned char checksum[32];
+        ASSERT_TRUE(host::ComputeSha256(bytes.data(), body, checksum));
+        std::copy(checksum, checksum + 32, bytes.begin() + static_cast<std::ptrdiff_t>(body));
+        Write(L"Patch.qv1", bytes);
     }
 
     std::wstring File(const wchar_t* name) { return game.File(name); }
@@ -68,31 +93,32 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         Recovery outcome;
         const wchar_t* named;  // the file in the way, left as it was
         Archives archives;
+        Recovery done;         // to the archives, before the file in the way was met
     } cases[] = {
-        {"interrupted, record whole", [](Leftovers& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old},
+        {"interrupted, record whole", [](Leftovers& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
         {"interrupted, record damaged in one byte",
-         [](Leftovers& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Blocked, L"Arc00.qvo", Archives::New},
+         [](Leftovers& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
         {"interrupted, record zero-filled",
          [](Leftovers& t) { t.Interrupt(); t.Write(L"Patch.qv2", Bytes(153, 0)); }, Recovery::Blocked, L"Arc00.qvo",
-         Archives::New},
+         Archives::New, Recovery::Completed},
         {"interrupted, record gone",
          [](Leftovers& t) { t.Interrupt(); DeleteFileW(t.File(L"Patch.qv2").c_str()); }, Recovery::Blocked,
-         L"Arc00.qvo", Archives::New},
+         L"Arc00.qvo", Archives::New, Recovery::Completed},
         {"interrupted, a copy with other bytes than the record gives",
          [&](Leftovers& t) { t.Interrupt(); t.Write(L"Arc00.qvo", garbage); }, Recovery::Blocked, L"Arc00.qvo",
-         Archives::New},
+         Archives::New, Recovery::Completed},
         {"interrupted, a file named Arc04.qvo beside the record (the patch never copies Arc04.dat)",
          [&](Leftovers& t) { t.Interrupt(); t.Write(L"Arc04.qvo", garbage); }, Recovery::Blocked, L"Arc04.qvo",
-         Archives::Old},
+         Archives::Old, Recovery::Undone},
         {"interrupted, a stray empty Patch.qv1 beside the record",
          [](Leftovers& t) { t.Interrupt(); t.Write(L"Patch.qv1", {}); }, Recovery::Blocked, L"Patch.qv1",
-         Archives::Old},
+         Archives::Old, Recovery::Undone},
         {"garbage Patch.qv2", [&](Leftovers& t) { t.Write(L"Patch.qv2", garbage); }, Recovery::Blocked,
-         L"Patch.qv2", Archives::Old},
+         L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
         {"zero-filled Patch.qv1", [](Leftovers& t) { t.Write(L"Patch.qv1", Bytes(4096, 0)); }, Recovery::Blocked,
-         L"Patch.qv1", Archives::Old},
+         L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
         {"empty Patch.qv1", [](Leftovers& t) { t.Write(L"Patch.qv1", {}); }, Recovery::Blocked, L"Patch.qv1",
-         Archives::Old},
+         Archives::Old, Recovery::NothingToDo},
         {"over-long record",
          [](Leftovers& t) {
              t.PlantRecord(L"Patch.qv1");
@@ -100,28 +126,28 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
              bytes.push_back(0);
              t.Write(L"Patch.qv1", bytes);
          },
-         Recovery::Blocked, L"Patch.qv1", Archives::Old},
+         Recovery::Blocked, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
         {"a folder named Patch.qv2", [](Leftovers& t) { CreateDirectoryW(t.File(L"Patch.qv2").c_str(), nullptr); },
-         Recovery::Blocked, L"Patch.qv2", Archives::Old},
+         Recovery::Blocked, L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
         {"a stray staged file", [&](Leftovers& t) { t.Write(L"Arc04.qvn", garbage); }, Recovery::Blocked,
-         L"Arc04.qvn", Archives::Old},
+         L"Arc04.qvn", Archives::Old, Recovery::NothingToDo},
         {"a stray copy", [&](Leftovers& t) { t.Write(L"Arc00.qvo", garbage); }, Recovery::Blocked, L"Arc00.qvo",
-         Archives::Old},
+         Archives::Old, Recovery::NothingToDo},
         {"a staged file that holds its payload", [](Leftovers& t) { t.Write(L"Arc04.qvn", PayloadBytes(135)); },
-         Recovery::NothingToDo, nullptr, Archives::Old},
+         Recovery::NothingToDo, nullptr, Archives::Old, Recovery::NothingToDo},
         {"both record names",
          [](Leftovers& t) {
              t.PlantRecord(L"Patch.qv1");
              CopyFileW(t.File(L"Patch.qv1").c_str(), t.File(L"Patch.qv2").c_str(), TRUE);
          },
-         Recovery::Undone, nullptr, Archives::Old},
+         Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
         {"a planted record and staged file on a patched game",
          [&](Leftovers& t) {
              t.Patch();
              t.PlantRecord(L"Patch.qv2");
              t.Write(L"Arc04.qvn", garbage);
          },
-         Recovery::Completed, nullptr, Archives::New},
+         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
         {"a planted record and foreign copies on a patched game",
          [&](Leftovers& t) {
              t.Patch();
@@ -129,7 +155,52 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.Write(L"Arc01.qvo", garbage);
              t.PlantRecord(L"Patch.qv2");
          },
-         Recovery::Blocked, L"Arc00.qvo", Archives::New},
+         Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
+        // The edition is what "Arc04.dat" holds; a record of another one is no record.
+        {"Arc00.dat new and a record of the bonus edition",
+         [](Leftovers& t) {
+             t.Write(L"Arc00.dat", PayloadBytes(133));
+             t.PlantRecord(L"Patch.qv2", EditionBonus);
+         },
+         Recovery::Blocked, L"Patch.qv2", Archives::New, Recovery::Completed},
+        {"interrupted, its record replaced by one of the bonus edition",
+         [](Leftovers& t) {
+             t.Interrupt();
+             t.PlantRecord(L"Patch.qv2", EditionBonus);
+         },
+         Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
+        {"a patched game and a record of the bonus edition",
+         [](Leftovers& t) {
+             t.Patch();
+             t.PlantRecord(L"Patch.qv2", EditionBonus);
+         },
+         Recovery::Blocked, L"Patch.qv2", Archives::New, Recovery::NothingToDo},
+        // "Arc04.dat" new: the rest is written, a staged file that holds its payload used.
+        {"Arc04.dat new, the others old, Arc00.qvn holding its payload", [](Leftovers& t) { t.PartlyRestored(); },
+         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+        {"the same with a garbage Patch.qv1 beside",
+         [&](Leftovers& t) {
+             t.PartlyRestored();
+             t.Write(L"Patch.qv1", garbage);
+         },
+         Recovery::Blocked, L"Patch.qv1", Archives::New, Recovery::Completed},
+        // Saves go only where the disk shows a patch stopped before their removal.
+        {"a patched game and a record asking to remove the saves, without its copies",
+         [](Leftovers& t) {
+             t.Patch();
+             t.PlantRecord(L"Patch.qv2", EditionNormal, true);
+         },
+         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+        // An archive is new by its bytes, not by its size.
+        {"Arc00.dat of its payload's size with other bytes, a garbage Patch.qv1",
+         [&](Leftovers& t) {
+             t.Write(L"Arc00.dat", PatternBytes(PayloadBytes(133).size(), 11));
+             t.Write(L"Patch.qv1", garbage);
+         },
+         Recovery::Blocked, L"Patch.qv1", Archives::Mixed, Recovery::NothingToDo},
+        {"a record of another format, its checksum whole",
+         [](Leftovers& t) { t.PlantRecordOfAnotherFormat(); }, Recovery::Blocked, L"Patch.qv1", Archives::Old,
+         Recovery::NothingToDo},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +214,7 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
+        EXPECT_EQ(result.archives, c.done);
         EXPECT_FALSE(result.problem.changed);
         // The player's saves stay: no record here asked for their removal.
         for (const auto* names : {&SampleSaveNames(), &KeptFileNames()})
@@ -157,8 +229,8 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
             } else {
                 EXPECT_TRUE(GetFileAttributesW(File(c.named).c_str()) != INVALID_FILE_ATTRIBUTES);
             }
-            // Nothing changed when the archives were left as they were.
-            if (c.archives == Archives::Old && result.archives == Recovery::NothingToDo) {
+            // Nothing changed when nothing was done to the archives.
+            if (result.archives == Recovery::NothingToDo) {
                 EXPECT_TRUE(FolderSnapshot(temp.Path()) == before);
             }
         } else {
@@ -168,6 +240,24 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         }
         RemoveDirectoryW(File(L"Patch.qv2").c_str());
     }
+}
+
+// A damaged record leaves its copies unproven too: all of them are named at once, so that
+// the player moves them once, not one per run.
+TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
+{
+    Interrupt();
+    Damage(L"Patch.qv2");
+    const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
+    std::vector<std::wstring> named;
+    for (const wchar_t* name : result.inTheWay)
+        if (name)
+            named.push_back(name);
+    EXPECT_EQ(named, (std::vector<std::wstring>{L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}));
+    EXPECT_EQ(game.ArchivesNow(), Archives::New);
+    for (const std::wstring& name : named)
+        ASSERT_TRUE(DeleteFileW(File(name.c_str()).c_str()));
+    EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::NothingToDo);
 }
 
 // A patch or recovery running in another process holds the lock file: the next copy
@@ -208,8 +298,9 @@ TEST_F(Leftovers, LockFileLeftByAPowerCut)
 }
 
 // Where Windows says who owns a file, a record or copy that another account made is not
-// the patch's, whatever its bytes: the undo does not trust it and names it. Wine reports
-// every file as the user's, so a layer says "another account" here.
+// the patch's, whatever its bytes: the undo does not trust it and names it. Once through
+// a layer that says "another account", once on a file given to another Unix user, which
+// Wine reports as owned by another account.
 class OwnedByAnotherAccount : public ForwardingFiles {
 public:
     explicit OwnedByAnotherAccount(const wchar_t* name) : name_(name) {}
@@ -232,21 +323,26 @@ TEST_F(Leftovers, RecordOrCopyOfAnotherAccountIsNotThePatchs)
         {L"Arc00.qvo", L"Arc00.qvo"},  // the copy the undo would put back over "Arc00.dat"
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.foreign)));
-        RemoveTree(temp.Path());
-        ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-        game = GameFiles(temp.Path(), EditionNormal);
-        Interrupt();
-        const Bytes foreignBytes = ReadFileBytes(File(c.foreign));
+        for (bool reallyGiven : {false, true}) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.foreign)) + (reallyGiven ? " given away" : " layer"));
+            RemoveTree(temp.Path());
+            ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
+            game = GameFiles(temp.Path(), EditionNormal);
+            Interrupt();
+            const Bytes foreignBytes = ReadFileBytes(File(c.foreign));
 
-        OwnedByAnotherAccount files(c.foreign);
-        const RecoveryResult result = RecoverInterruptedPatch(dir, dir, files);
-        EXPECT_EQ(result.outcome, Recovery::Blocked);
-        EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
-        EXPECT_STREQ(result.problem.fileName, c.named);
-        // Never a mix: completed from the program's own payloads instead.
-        EXPECT_EQ(game.ArchivesNow(), Archives::New);
-        EXPECT_TRUE(ReadFileBytes(File(c.foreign)) == foreignBytes);
+            OwnedByAnotherAccount layer(c.foreign);
+            if (reallyGiven && !GiveToAnotherAccount(File(c.foreign)))
+                GTEST_SKIP() << "no other account to give a file to here";
+            FileLayer& files = reallyGiven ? Files() : static_cast<FileLayer&>(layer);
+            const RecoveryResult result = RecoverInterruptedPatch(dir, dir, files);
+            EXPECT_EQ(result.outcome, Recovery::Blocked);
+            EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+            EXPECT_STREQ(result.problem.fileName, c.named);
+            // Never a mix: completed from the program's own payloads instead.
+            EXPECT_EQ(game.ArchivesNow(), Archives::New);
+            EXPECT_TRUE(ReadFileBytes(File(c.foreign)) == foreignBytes);
+        }
     }
 }
 
@@ -259,6 +355,9 @@ TEST(FileOwner, AFileThisAccountMadeIsItsOwn)
     WriteFileBytes(file, PatternBytes(10, 1));
     EXPECT_TRUE(Files().OwnedByUserOrAdministrators(file.c_str()));
     EXPECT_TRUE(Files().OwnedByUserOrAdministrators((temp.Path() + L"\\missing.qv").c_str()));
+    if (!GiveToAnotherAccount(file))
+        GTEST_SKIP() << "no other account to give a file to here";
+    EXPECT_FALSE(Files().OwnedByUserOrAdministrators(file.c_str()));
 }
 
 } // namespace

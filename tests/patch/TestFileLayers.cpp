@@ -44,6 +44,11 @@ bool ForwardingFiles::OwnedByUserOrAdministrators(const wchar_t* path)
     return Files().OwnedByUserOrAdministrators(path);
 }
 
+bool ForwardingFiles::IsLink(const wchar_t* path)
+{
+    return Files().IsLink(path);
+}
+
 Status ForwardingFiles::CreateNew(const wchar_t* path, Handle& file)
 {
     Status status = Files().CreateNew(path, file);

@@ -1,0 +1,219 @@
+// Links (symbolic links, junctions) under the patch's own names and the saves' names: a
+// link is never followed, never removed or moved through, never taken for the patch's
+// own, and is named when it stands in the way. Windows shows a link as a link when it is
+// opened with FILE_FLAG_OPEN_REPARSE_POINT; Wine (and Proton) show a Unix symbolic link
+// as a plain file and follow it even then, removing or moving what it points to. These
+// tests make Unix symbolic links, which is what Wine and Proton players meet; Windows'
+// own links are seen by their attributes, which Wine cannot show.
+#include "patch/Journal.h"
+#include "patch/PatchRecovery.h"
+#include "patch/PatchRun.h"
+#include "tests/patch/PatchTestSupport.h"
+#include "tests/patch/TestFileLayers.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Archives = GameFiles::Archives;
+
+// A link of Windows' own, which Wine cannot make: the layer reports the file of that name
+// as a link, as the host does by its attributes on Windows, and refuses to remove or move
+// it as the host refuses.
+class WindowsLink : public ForwardingFiles {
+public:
+    explicit WindowsLink(const wchar_t* name) : name_(name) {}
+    bool IsLink(const wchar_t* path) override { return IsFile(path, name_) || ForwardingFiles::IsLink(path); }
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        return IsFile(source, name_) ? Status::Link : ForwardingFiles::Move(source, target, replace);
+    }
+    Status Remove(const wchar_t* path) override
+    {
+        return IsFile(path, name_) ? Status::Link : ForwardingFiles::Remove(path);
+    }
+
+private:
+    const wchar_t* name_;
+};
+
+class LinkTest : public testing::Test {
+protected:
+    void SetUp() override { GameFiles::WriteSaves(dir); }
+
+    // What a first run does: the recovery, then the patch when it had nothing to do.
+    PatchResult RunOnce(bool removeSaves, FileLayer& files = Files())
+    {
+        recovery = RecoverInterruptedPatch(installDir, installDir, files);
+        if (recovery.outcome != Recovery::NothingToDo)
+            return recovery.problem;
+        return ApplyPatchUsing(game.Info(), removeSaves, files, FindPayload);
+    }
+
+    TempFolder temp;
+    std::wstring dir = temp.Folder(L"Game");
+    std::wstring elsewhere = temp.Folder(L"Elsewhere");
+    VLib3::VPath installDir{dir.c_str()};
+    GameFiles game{dir, EditionNormal};
+    RecoveryResult recovery;
+};
+
+// Bytes that would pass for the patch's own file of that name, were the link followed.
+Bytes Convincing(const GameFiles& game, const std::wstring& name)
+{
+    if (name == L"Arc00.qvn")
+        return PayloadBytes(133);
+    if (name == L"Arc04.qvn")
+        return PayloadBytes(135);
+    if (name == L"Arc00.qvo")
+        return ReadFileBytes(game.File(L"Arc00.dat"));
+    if (name == L"Patch.qv1" || name == L"Patch.qv2") {
+        // A verified record, as the patch writes it.
+        TempFolder other;
+        const PatchPaths paths = PatchPathsIn(VLib3::VPath(other.Path().c_str()));
+        JournalRecord record;
+        record.edition = EditionNormal;
+        record.removeSaves = true;
+        EXPECT_FALSE(WriteJournal(Files(), paths, record).Failed());
+        return ReadFileBytes(paths.preparing.Text());
+    }
+    return Bytes();  // the lock: an empty file, as a power cut leaves one
+}
+
+TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
+{
+    enum Kind { UnixLink, UnixLinkToNothing, WindowsLinkSeenByItsAttributes };
+    for (const wchar_t* name : {L"Patch.qvl", L"Patch.qv1", L"Patch.qv2", L"Arc00.qvo", L"Arc00.qvn", L"Arc04.qvn"}) {
+        for (Kind kind : {UnixLink, UnixLinkToNothing, WindowsLinkSeenByItsAttributes}) {
+            // The lock is taken by the host itself, past the layer.
+            if (kind == WindowsLinkSeenByItsAttributes && std::wstring(name) == L"Patch.qvl")
+                continue;
+            SCOPED_TRACE(testing::PrintToString(std::wstring(name)) + " kind " + std::to_string(kind));
+            const Bytes bytes = Convincing(game, name);
+            // What the link points to: a file outside the game's folder, or the file of
+            // that name that the layer takes for a link.
+            const std::wstring target = kind == WindowsLinkSeenByItsAttributes ? game.File(name) : Join(elsewhere, name);
+            if (kind != UnixLinkToNothing)
+                WriteFileBytes(target, bytes);
+            if (kind != WindowsLinkSeenByItsAttributes)
+                MakeSymbolicLink(game.File(name), target);
+
+            WindowsLink windowsLink(name);
+            const PatchResult result =
+                RunOnce(true, kind == WindowsLinkSeenByItsAttributes ? static_cast<FileLayer&>(windowsLink) : Files());
+            if (kind == UnixLinkToNothing && std::wstring(name) == L"Patch.qv2" && !result.Failed()) {
+                // Wine renames the record over a link to nothing as if no file were there;
+                // Windows refuses a rename without MOVEFILE_REPLACE_EXISTING over any name
+                // that is there, a link included, and the failure names it. Nothing is lost.
+                EXPECT_EQ(game.ArchivesNow(), Archives::New);
+            } else {
+                EXPECT_EQ(result.failure, PatchFailure::NotOurs);
+                EXPECT_STREQ(result.fileName, name);
+                // Nothing was done, and nothing is said to have been done.
+                EXPECT_EQ(recovery.archives, Recovery::NothingToDo);
+                EXPECT_FALSE(result.changed);
+                EXPECT_EQ(game.ArchivesNow(), Archives::Old);
+                for (const std::wstring& save : SampleSaveNames())
+                    EXPECT_TRUE(FileExists(game.File(save.c_str()))) << testing::PrintToString(save);
+            }
+            if (kind != UnixLinkToNothing) {
+                ASSERT_TRUE(FileExists(target)) << "removed through the link";
+                EXPECT_TRUE(ReadFileBytes(target) == bytes);
+            }
+
+            // Moved away, the next run patches.
+            if (kind != WindowsLinkSeenByItsAttributes)
+                RemoveSymbolicLink(game.File(name));
+            DeleteFileW(target.c_str());
+            ExpectNoLeftovers(dir);
+            ASSERT_FALSE(RunOnce(false).Failed());
+            EXPECT_EQ(game.ArchivesNow(), Archives::New);
+            game = GameFiles(dir, EditionNormal);
+            GameFiles::WriteSaves(dir);
+        }
+    }
+}
+
+// An interrupted patch whose copy was replaced by a link to a file with the old bytes:
+// the link is no copy of the patch's, so the undo does not begin (it could not put that
+// archive back and would stop half-way, a new mix); the patch is completed from the
+// program's own payloads and the link named.
+TEST_F(LinkTest, ACopyThatIsALinkIsNotPutBack)
+{
+    // Stopped by the game after "Arc00.dat" and "Arc01.dat" went in, its undo refused too.
+    RefusingReplace gameRunning(L"Arc04.dat", true);
+    ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).changed);
+    const std::wstring target = Join(elsewhere, L"Arc00.qvo");
+    ASSERT_TRUE(MoveFileExW(game.File(L"Arc00.qvo").c_str(), target.c_str(), 0));
+    const Bytes old = ReadFileBytes(target);
+    MakeSymbolicLink(game.File(L"Arc00.qvo"), target);
+
+    const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
+    EXPECT_EQ(result.outcome, Recovery::Blocked);
+    EXPECT_EQ(result.archives, Recovery::Completed);
+    EXPECT_STREQ(result.problem.fileName, L"Arc00.qvo");
+    EXPECT_EQ(game.ArchivesNow(), Archives::New);
+    ASSERT_TRUE(FileExists(target));
+    EXPECT_TRUE(ReadFileBytes(target) == old);
+    RemoveSymbolicLink(game.File(L"Arc00.qvo"));
+}
+
+// An interrupted patch to be completed, whose staged file is a link to a file with its
+// payload: that file is not moved into the game (Wine would move it, not the link); the
+// link is named, and the patch stays incomplete until it is moved away.
+TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
+{
+    RefusingReplace gameRunning(L"Arc01.dat", true);
+    ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).changed);
+    ASSERT_TRUE(DeleteFileW(game.File(L"Patch.qv2").c_str()));  // no record: only forward is left
+    const std::wstring target = Join(elsewhere, L"Arc01.qvn");
+    ASSERT_TRUE(MoveFileExW(game.File(L"Arc01.qvn").c_str(), target.c_str(), 0));
+    MakeSymbolicLink(game.File(L"Arc01.qvn"), target);
+
+    RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
+    EXPECT_EQ(result.outcome, Recovery::Blocked);
+    EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+    EXPECT_STREQ(result.problem.fileName, L"Arc01.qvn");
+    EXPECT_TRUE(result.problem.changed);
+    ASSERT_TRUE(FileExists(target));
+    EXPECT_TRUE(ReadFileBytes(target) == PayloadBytes(134));
+
+    RemoveSymbolicLink(game.File(L"Arc01.qvn"));
+    result = RecoverInterruptedPatch(installDir, installDir);
+    EXPECT_EQ(result.outcome, Recovery::Blocked);  // the copies, with no record to prove them
+    EXPECT_EQ(game.ArchivesNow(), Archives::New);
+}
+
+// A save that is a link is not removed, nor what it points to; the patch goes in.
+TEST_F(LinkTest, ASaveThatIsALinkStays)
+{
+    const std::wstring target = Join(elsewhere, L"save07.dat");
+    const Bytes bytes = PatternBytes(64, 7);
+    WriteFileBytes(target, bytes);
+    ASSERT_TRUE(DeleteFileW(game.File(L"save07.dat").c_str()));
+    MakeSymbolicLink(game.File(L"save07.dat"), target);
+
+    EXPECT_FALSE(ApplyPatch(game.Info(), true).Failed());
+    EXPECT_EQ(game.ArchivesNow(), Archives::New);
+    ASSERT_TRUE(FileExists(target)) << "removed through the link";
+    EXPECT_TRUE(ReadFileBytes(target) == bytes);
+    EXPECT_TRUE(FileExists(game.File(L"save07.dat")));
+    RemoveSymbolicLink(game.File(L"save07.dat"));
+}
+
+// A folder of the lock's name is no lock and no other copy running: it is named.
+TEST_F(LinkTest, AFolderOfTheLocksNameIsNamed)
+{
+    ASSERT_TRUE(CreateDirectoryW(game.File(L"Patch.qvl").c_str(), nullptr));
+    const PatchResult result = RunOnce(true);
+    EXPECT_EQ(result.failure, PatchFailure::NotOurs);
+    EXPECT_STREQ(result.fileName, L"Patch.qvl");
+    game.ExpectArchivesUnchanged();
+    RemoveDirectoryW(game.File(L"Patch.qvl").c_str());
+}
+
+} // namespace
