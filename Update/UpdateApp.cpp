@@ -53,15 +53,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     switch (options.mode) {
     case RunMode::Dialog:
         break;
-    case RunMode::Unattended:
-        try {
-            // Nobody is at the screen: no box of Windows' either (the run turns them off
-            // first), only the exit code.
-            GameEngine engine;
-            return RunUnattended(engine, options.removeSaves);
-        } catch (...) {
-            return ExitUnexpectedError;
-        }
+    case RunMode::Unattended: {
+        // Nobody is at the screen: no box of Windows' either (the run turns them off
+        // first), only the exit code; the run ends every error as one itself.
+        GameEngine engine;
+        return RunUnattended(engine, options.removeSaves);
+    }
     case RunMode::BadCommandLine:
         return ExitBadCommandLine;
     }

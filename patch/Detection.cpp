@@ -99,6 +99,8 @@ GameFolders LocateGame()
     try {
         return Locate();
     } catch (const std::exception&) {
+        // The support library's errors and out of memory: the folders are unknown, and
+        // nothing was changed.
         return Located(DetectStatus::Failed);
     }
 }
@@ -108,6 +110,8 @@ Detection DetectInstallationSafely(const GameFolders& folders)
     try {
         return Detect(folders);
     } catch (const std::exception&) {
+        // The support library's errors and out of memory: the edition is unknown, and
+        // nothing was changed.
         return Outcome(DetectStatus::Failed);
     }
 }

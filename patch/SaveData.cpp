@@ -88,7 +88,7 @@ void DeleteSaveData(const InstallInfo& info, FileLayer& files)
             files.Remove(path.Text());
         }
     } catch (const std::exception&) {
-        // Out of memory for a path: the patch is in, and what save removal came to is
-        // never examined.
+        // The support library's errors and out of memory (the folder listing's buffers):
+        // the patch is in, and what save removal came to is never examined.
     }
 }
