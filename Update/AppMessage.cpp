@@ -1,19 +1,16 @@
 #include "Update/AppMessage.h"
 
-#include "Update/DialogBase.h"
 #include "host/HostResources.h"
-
-#include <windows.h>
 
 namespace {
 
-const CDialogBase* g_mainWindow = nullptr;
+HWND g_mainWindow = nullptr;
 
 } // namespace
 
-void SetMainWindow(const CDialogBase* dialog)
+void SetMainWindow(HWND window)
 {
-    g_mainWindow = dialog;
+    g_mainWindow = window;
 }
 
 std::wstring AppTitle()
@@ -29,7 +26,8 @@ std::wstring AppTitle()
 void ShowAppMessage(const std::wstring& text) noexcept
 {
     try {
-        HWND owner = g_mainWindow ? g_mainWindow->GetSafeHwnd() : nullptr;
+        // A window that is gone owns nothing: the box would not show.
+        HWND owner = g_mainWindow && IsWindow(g_mainWindow) ? g_mainWindow : nullptr;
         MessageBoxW(owner, text.c_str(), AppTitle().c_str(), MB_OK | MB_ICONEXCLAMATION);
     } catch (...) {
         // Out of memory for the caption: the message itself still has to reach the player.

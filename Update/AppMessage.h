@@ -1,11 +1,12 @@
 // The one way the program shows a message to the player.
 #pragma once
+#include <windows.h>
+
 #include <string>
 
-class CDialogBase;
-
-// The main dialog while it runs: owner of every message box. Null before and after.
-void SetMainWindow(const CDialogBase* dialog);
+// The main dialog's window, set as it is made: owner of every message box while it is
+// there. Null before and after.
+void SetMainWindow(HWND window);
 
 // The program file's name without its extension ("Update" for Update.exe); it follows
 // a rename of the file.

@@ -27,7 +27,6 @@ BOOL CUpdateApp::InitInstance()
 
     CDialogBase::SetFailureText(texts::kUnexpectedError);
     CUpdateDlg dialog;
-    SetMainWindow(&dialog);
     // Every way of ending the dialog leads on alike; a dialog that Windows could not make
     // never ran at all, which is no success.
     const bool made = dialog.DoModal() != -1;

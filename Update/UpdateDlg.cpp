@@ -16,6 +16,7 @@ CUpdateDlg::CUpdateDlg()
 
 BOOL CUpdateDlg::OnInitDialog()
 {
+    SetMainWindow(m_hWnd);  // before the first message it may show
     m_deleteSavesCheck = GetDlgItem(m_hWnd, IDC_DELETE_SAVES);
     AppendAboutItem();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));

@@ -25,9 +25,9 @@ marked() {
 
 stage "dependencies" bash scripts/testing/install-deps.sh
 
-# The shipped program's suites take longest, and under emulation they leave much of the
-# processor idle: the root they need is made while the 32-bit program builds, and they
-# run beside the 64-bit build, its suites and the release checks.
+# The shipped program's suites take longest (in the emulated machine, most of the run):
+# the root they need is made while the 32-bit program builds, and they run beside the
+# 64-bit build, its suites and the release checks.
 stage "WoW64 root (made or checked)" bash scripts/wine/wow64-root.sh ensure > >(marked root) 2>&1 &
 root_job=$!
 stage "build i686 (shipped)" build i686 || status=1

@@ -8,9 +8,8 @@ cd "$(dirname "$0")/../.."
 template=$(mktemp -d /tmp/quorvint-template.XXXXXX)
 trap 'rm -rf "$template"' EXIT
 # payload_intake checks the build's configure step with the host's toolchain, which
-# this root lacks; the 64-bit run covers it.
-# The timeout only ends a hung suite: under emulation on a busy host a suite takes many
-# times what it takes natively.
+# this root lacks; the 64-bit run covers it. The timeout only ends a hung suite: under
+# emulation on a busy host a suite takes many times what it takes natively.
 status=0
 for locale in ja_JP.UTF-8 C.UTF-8; do
   echo "== shipped 32-bit build/i686/Update/Update.exe and the 32-bit suites (build/i686-tests) under $("$WINE" --version) (WoW64), LC_ALL=$locale"

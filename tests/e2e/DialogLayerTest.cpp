@@ -25,6 +25,7 @@ public:
 protected:
     BOOL OnInitDialog() override
     {
+        SetMainWindow(m_hWnd);
         if (when_ == AtInit)
             throw std::runtime_error("at init");
         PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(kThrowButton, BN_CLICKED), 0);
@@ -82,7 +83,6 @@ TEST(DialogLayer, AnExceptionIsReportedOnceAndEndsTheDialog)
         SCOPED_TRACE(when == ThrowingDialog::AtInit ? "at init" : "in a handler");
         CDialogBase::SetFailureText(texts::kUnexpectedError);
         ThrowingDialog dialog(when);
-        SetMainWindow(&dialog);
         MessageAnswerer answerer;
 
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
