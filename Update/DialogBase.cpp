@@ -1,18 +1,8 @@
 #include "Update/DialogBase.h"
 
 #include "Update/AppMessage.h"
+#include "Update/UnexpectedError.h"
 #include "host/HostResources.h"
-
-namespace {
-
-const wchar_t* g_failureText = L"予期しないエラーが発生しました。";
-
-} // namespace
-
-void CDialogBase::SetFailureText(const wchar_t* text)
-{
-    g_failureText = text;
-}
 
 CDialogBase::CDialogBase(UINT templateId, HWND owner) : m_templateId(templateId), m_owner(owner) {}
 
@@ -142,7 +132,7 @@ void CDialogBase::ReportFailure()
     if (m_failed)
         return;
     m_failed = true;
-    ShowAppMessage(g_failureText);
+    ShowAppMessage(texts::kUnexpectedError);
     if (m_hWnd)
         EndDialog(IDCANCEL);
 }

@@ -13,9 +13,6 @@ public:
     // Runs the dialog until it ends; gives its result, or -1 when it could not be created.
     INT_PTR DoModal();
 
-    // What every dialog tells the player when one of its handlers raised; the program
-    // gives its own wording before its first dialog. The text must outlive the dialogs.
-    static void SetFailureText(const wchar_t* text);
     HWND GetSafeHwnd() const { return m_hWnd; }
 
 protected:

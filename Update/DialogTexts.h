@@ -1,6 +1,7 @@
 // Every text the main dialog shows, and the wording of the patch's outcomes.
 #pragma once
 #include "Update/StartCheck.h"
+#include "Update/UnexpectedError.h"
 #include "patch/Patch.h"
 
 #include <string>
@@ -39,8 +40,6 @@ inline constexpr const wchar_t* kInterruptedUndone =
     L"前回のアップデートが途中で中断されていたため、変更を元に戻しました。ゲームのデータはアップデート前の状態です。";
 inline constexpr const wchar_t* kAnotherCopyRunning =
     L"修正パッチがすでに実行中です。実行中の修正パッチが終わってから、必要であればもう一度実行してください。";
-inline constexpr const wchar_t* kUnexpectedError =
-    L"予期しないエラーが発生したため、アップデートを終了します。";
 inline constexpr const wchar_t* kNoDialog =
     L"アップデートの画面を表示できなかったため、何も変更せずに終了します。"
     L"修正パッチをもう一度ダウンロードしてから実行してください。";

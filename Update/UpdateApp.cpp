@@ -25,7 +25,6 @@ BOOL CUpdateApp::InitInstance()
         init(&controls);
     }
 
-    CDialogBase::SetFailureText(texts::kUnexpectedError);
     CUpdateDlg dialog;
     // Every way of ending the dialog leads on alike; a dialog that Windows could not make
     // never ran at all, which is no success.

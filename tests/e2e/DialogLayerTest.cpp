@@ -81,7 +81,6 @@ TEST(DialogLayer, AnExceptionIsReportedOnceAndEndsTheDialog)
 {
     for (ThrowingDialog::When when : {ThrowingDialog::AtInit, ThrowingDialog::InAHandler}) {
         SCOPED_TRACE(when == ThrowingDialog::AtInit ? "at init" : "in a handler");
-        CDialogBase::SetFailureText(texts::kUnexpectedError);
         ThrowingDialog dialog(when);
         MessageAnswerer answerer;
 

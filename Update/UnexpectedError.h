@@ -1,0 +1,10 @@
+// The one wording of an error the program did not expect, shown by the dialog layer
+// and by the program alike.
+#pragma once
+
+namespace texts {
+
+inline constexpr const wchar_t* kUnexpectedError =
+    L"予期しないエラーが発生したため、アップデートを終了します。";
+
+} // namespace texts
