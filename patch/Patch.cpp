@@ -143,7 +143,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     // The saves go only once the new archives are all in place, and before the record:
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
-        DeleteSaveData(info, files);
+        DeleteSaveData(info.saveDir, files);
     DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
     return kStepDone;
 }

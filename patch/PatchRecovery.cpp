@@ -235,9 +235,7 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
     // which the patch removes only after the saves.
     if (archives == Recovery::Completed && replacingVerified && record->removeSaves &&
         HasItsCopies(files, paths, *record)) {
-        InstallInfo info;
-        info.saveDir = saveDir;
-        DeleteSaveData(info, files);
+        DeleteSaveData(saveDir, files);
     }
     PatchResult discarded = kStepDone;
     if (replacingVerified && preparing.state == JournalState::Verified)

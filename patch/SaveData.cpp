@@ -66,12 +66,12 @@ private:
 
 } // namespace
 
-void DeleteSaveData(const InstallInfo& info, FileLayer& files)
+void DeleteSaveData(const VPath& saveDir, FileLayer& files)
 {
     try {
         // One look at the folder instead of 200 removals by name, most of them of files
         // that are not there.
-        VPath pattern = info.saveDir;
+        VPath pattern = saveDir;
         if (!pattern.CanAppend(L"*"))
             return;
         pattern.Append(L"*");
@@ -80,9 +80,9 @@ void DeleteSaveData(const InstallInfo& info, FileLayer& files)
         for (int slot = 0; slot < kSaveSlots; ++slot) {
             const wchar_t* name = saves.Found(slot);
             // Past 259 characters: a deep install folder that is also the save folder.
-            if (!name || !info.saveDir.CanAppend(name))
+            if (!name || !saveDir.CanAppend(name))
                 continue;
-            VPath path = info.saveDir;
+            VPath path = saveDir;
             path.Append(name);
             // A file held open or read-only stays; the result is not examined.
             files.Remove(path.Text());

@@ -118,7 +118,7 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     DiscardPatchFiles(Files(), paths, paths.replacing, kReplacingName);
     t = NowSeconds();
     phases.replacing += t - u;
-    DeleteSaveData(info);
+    DeleteSaveData(info.saveDir);
     phases.saveRemoval += NowSeconds() - t;
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-InstallInfo InfoFor(const std::wstring& saveDir)
+VLib3::VPath SaveFolder(const std::wstring& path)
 {
-    return InstallInfoOf(saveDir, saveDir, EditionNormal);
+    return VLib3::VPath(path.c_str());
 }
 
 // The real files, with every removal asked for, whether it went through or not.
@@ -46,7 +46,7 @@ TEST_F(SaveDataTest, MatchesNamesAsWindowsComparesThem)
         L"sav05.dat",  L"save05xdat", L"Psave05.dat"};
     WriteSaveFiles(temp.Path(), removed);
     WriteSaveFiles(temp.Path(), kept);
-    DeleteSaveData(InfoFor(temp.Path()));
+    DeleteSaveData(SaveFolder(temp.Path()));
     for (const std::wstring& name : removed)
         EXPECT_FALSE(FileExists(temp.File(name))) << testing::PrintToString(name);
     for (const std::wstring& name : kept)
@@ -63,7 +63,7 @@ TEST_F(SaveDataTest, SkipsFoldersAndHeldFiles)
     HANDLE held = CreateFileW(temp.File(L"Qsave03.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     AskedRemovals files;
-    EXPECT_NO_THROW(DeleteSaveData(InfoFor(temp.Path()), files));
+    EXPECT_NO_THROW(DeleteSaveData(SaveFolder(temp.Path()), files));
     CloseHandle(held);
     EXPECT_EQ(files.asked, (std::vector<std::wstring>{temp.File(L"Qsave03.dat"), temp.File(L"save04.dat")}));
     EXPECT_TRUE(FileExists(Join(folder, L"inside.txt")));
@@ -78,7 +78,7 @@ TEST_F(SaveDataTest, RemovesOnlyWhatTheFolderHolds)
     WriteSampleSaves(temp.Path());
     WriteSaveFiles(temp.Path(), {L"SAVE50.DAT"});
     AskedRemovals files;
-    DeleteSaveData(InfoFor(temp.Path()), files);
+    DeleteSaveData(SaveFolder(temp.Path()), files);
     std::vector<std::wstring> expected;
     for (const wchar_t* name : {L"save00.dat", L"Qsave00.dat", L"save07.dat", L"save42.dat", L"Qsave42.dat",
                                 L"SAVE50.DAT", L"save99.dat", L"Qsave99.dat"})
@@ -94,7 +94,7 @@ TEST_F(SaveDataTest, MissingOrEmptySaveFolderRemovesNothing)
 {
     for (const std::wstring& saveDir : {temp.File(L"NoSuchFolder"), temp.Folder(L"Empty")}) {
         AskedRemovals files;
-        EXPECT_NO_THROW(DeleteSaveData(InfoFor(saveDir), files));
+        EXPECT_NO_THROW(DeleteSaveData(SaveFolder(saveDir), files));
         EXPECT_TRUE(files.asked.empty()) << testing::PrintToString(saveDir);
     }
 }
