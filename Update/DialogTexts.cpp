@@ -93,7 +93,6 @@ std::wstring StartCheckMessage(StartCheck check)
     return L"";
 }
 
-
 std::wstring PatchFailureMessage(const PatchResult& result)
 {
     return Cause(result) + StateAfter(result);

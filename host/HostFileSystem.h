@@ -103,8 +103,9 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     // Ok when held now; InUse when another process holds it; Exists when something of
-    // that name is there that is no lock (a file with bytes, a folder, a link); never waits. An empty file of that
-    // name that nobody holds, left by a power cut, is taken over.
+    // that name is there that is no lock (a file with bytes, a folder, a link); never
+    // waits. An empty file of that name that nobody holds, left by a power cut, is
+    // taken over.
     FileStatus TryTake(const wchar_t* path);
 
 private:

@@ -17,7 +17,7 @@ stage() {
 stage_summary() {
   local name from took rc
   echo "== stages (from the run's start, minutes:seconds)"
-  sort -t $'\t' -k2,2n "$stage_log" | while IFS=$'\t' read -r name from took rc; do
+  sort -s -t $'\t' -k2,2n "$stage_log" | while IFS=$'\t' read -r name from took rc; do
     printf '  %-44s at %3d:%02d  took %3d:%02d  %s\n' "$name" $((from / 60)) $((from % 60)) \
       $((took / 60)) $((took % 60)) "$([ "$rc" = 0 ] && echo ok || echo "FAILED ($rc)")"
   done
