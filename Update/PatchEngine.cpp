@@ -2,13 +2,13 @@
 
 #include "host/HostErrorMode.h"
 
-const GameFolders& GameEngine::Folders()
+const Detection& GameEngine::Located()
 {
-    if (!located_) {
-        folders_ = LocateGame();
-        located_ = true;
+    if (!lookedUp_) {
+        located_ = LocateGame();
+        lookedUp_ = true;
     }
-    return folders_;
+    return located_;
 }
 
 void GameEngine::NoSystemErrorBoxes()
@@ -18,12 +18,12 @@ void GameEngine::NoSystemErrorBoxes()
 
 RecoveryResult GameEngine::Recover()
 {
-    return RecoverInstalledGame(Folders());
+    return RecoverInstalledGame(Located());
 }
 
 Detection GameEngine::Detect()
 {
-    return DetectInstallationSafely(Folders());
+    return DetectInstallation(Located());
 }
 
 WriteProbe GameEngine::CanWrite(const VLib3::VPath& installDir)

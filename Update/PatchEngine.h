@@ -29,8 +29,8 @@ public:
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override;
 
 private:
-    const GameFolders& Folders();
+    const Detection& Located();
 
-    GameFolders folders_;
-    bool located_ = false;
+    Detection located_;
+    bool lookedUp_ = false;
 };

@@ -28,41 +28,35 @@ bool IsMissing(const VPath& path)
     return host::ReadFileAttributes(path.Text(), &readOnly) == host::FileStatus::NotFound;
 }
 
-GameFolders Located(DetectStatus status)
+Detection Locate()
 {
-    GameFolders folders;
-    folders.status = status;
-    return folders;
-}
-
-GameFolders Locate()
-{
-    GameFolders folders;
+    Detection located;
+    InstallInfo& folders = located.info;
     try {
         folders.installDir = FindInstallLocation();
     } catch (const VLib3::VPathTooLong&) {
-        return Located(DetectStatus::InstallDirTooLong);
+        return Outcome(DetectStatus::InstallDirTooLong);
     }
     if (folders.installDir.IsEmpty())
-        return folders;
+        return located;
     folders.saveDir = folders.installDir;
     if (IsUnderProgramFiles(folders.installDir)) {
         try {
             folders.saveDir = GetAppDataSaveDir();
         } catch (const VLib3::VPathTooLong&) {
-            return Located(DetectStatus::SaveDirTooLong);
+            return Outcome(DetectStatus::SaveDirTooLong);
         }
     }
-    return folders;
+    return located;
 }
 
 // Detection, with the folder that is too long named, and an archive that is there but
 // cannot be opened told apart from a missing one.
-Detection Detect(const GameFolders& folders)
+Detection Detect(const Detection& located)
 {
-    if (folders.status != DetectStatus::Ok)
-        return Outcome(folders.status);
-    const VPath& installDir = folders.installDir;
+    if (located.status != DetectStatus::Ok)
+        return Outcome(located.status);
+    const VPath& installDir = located.info.installDir;
     if (installDir.IsEmpty())
         return Detection();
     if (!installDir.CanAppend(kMeasuredArchive))
@@ -77,48 +71,33 @@ Detection Detect(const GameFolders& folders)
         stream.Seek(0, SEEK_END);
         size = stream.Tell();
     }
-    Detection detection;
-    detection.info.installDir = installDir;
-    detection.info.saveDir = folders.saveDir;
+    Detection detection = located;
     detection.info.edition = EditionFromArchiveSize(size);
     return detection;
 }
 
 } // namespace
 
-InstallInfo DetectInstallation()
-{
-    const Detection detection = Detect(Locate());
-    if (detection.status == DetectStatus::InstallDirTooLong || detection.status == DetectStatus::SaveDirTooLong)
-        throw VLib3::VPathTooLong();
-    return detection.info;
-}
-
-GameFolders LocateGame()
+Detection LocateGame()
 {
     try {
         return Locate();
     } catch (const std::exception&) {
         // The support library's errors and out of memory: the folders are unknown, and
         // nothing was changed.
-        return Located(DetectStatus::Failed);
+        return Outcome(DetectStatus::Failed);
     }
 }
 
-Detection DetectInstallationSafely(const GameFolders& folders)
+Detection DetectInstallation(const Detection& located)
 {
     try {
-        return Detect(folders);
+        return Detect(located);
     } catch (const std::exception&) {
         // The support library's errors and out of memory: the edition is unknown, and
         // nothing was changed.
         return Outcome(DetectStatus::Failed);
     }
-}
-
-Detection DetectInstallationSafely()
-{
-    return DetectInstallationSafely(LocateGame());
 }
 
 WriteProbe ProbeWriteAccess(const VPath& dir)
@@ -144,9 +123,4 @@ WriteProbe ProbeWriteAccess(const VPath& dir)
         }
     }
     return WriteProbe::NamesTaken;
-}
-
-bool CanWriteInstallDir(const VPath& dir)
-{
-    return ProbeWriteAccess(dir) == WriteProbe::Writable;
 }

@@ -1,13 +1,7 @@
 #pragma once
 #include "patch/InstallInfo.h"
 
-// Finds the game and its edition; only reads. An interrupted patch is brought to an
-// end before (RecoverInstalledGame). Raises VLib3::VPathTooLong ("Err VPath::Create Over _MAX_PATH")
-// when a folder is too long to build the paths it needs.
-InstallInfo DetectInstallation();
-
-// Detection that never raises: what the program calls. Every status but Ok comes with
-// an empty info.
+// How looking for the game went. Every status but Ok comes with an empty info.
 enum class DetectStatus {
     Ok,                 // info holds the result (possibly "not installed")
     InstallDirTooLong,  // the install folder is too long for the archives' paths
@@ -15,22 +9,22 @@ enum class DetectStatus {
     ArchiveLocked,      // "Arc04.dat" is there but cannot be opened: held by a program, no access
     Failed,             // any other error raised inside detection
 };
+
+// The found game: where it and its saves are, and how the looking went. An empty
+// installDir means not installed.
 struct Detection {
     DetectStatus status = DetectStatus::Ok;
     InstallInfo info;
 };
-Detection DetectInstallationSafely();
 
-// The game's folders as the registry and the shell give them, looked up once at start:
-// recovery and detection both work on them. status is Ok, InstallDirTooLong,
-// SaveDirTooLong or Failed; an empty installDir means not installed.
-struct GameFolders {
-    DetectStatus status = DetectStatus::Ok;
-    VLib3::VPath installDir;
-    VLib3::VPath saveDir;
-};
-GameFolders LocateGame();
-Detection DetectInstallationSafely(const GameFolders& folders);
+// The game's folders as the registry and the shell give them, looked up once at start,
+// since recovery and detection both work on them; the edition is not measured yet
+// (EditionUnknown), and the status is never ArchiveLocked. Only reads; raises nothing.
+Detection LocateGame();
+
+// The located game with its edition, from the size of "Arc04.dat". Only reads; raises
+// nothing. An interrupted patch is brought to an end before (RecoverInstalledGame).
+Detection DetectInstallation(const Detection& located);
 
 // Whether a new file can be created in the folder, with a short file of the patch's own
 // ("Probe0.qv", or the next name when one is taken). The probe leaves nothing behind.
@@ -41,4 +35,3 @@ enum class WriteProbe {
     Failed,      // anything else: a probe name held by a program, the folder gone
 };
 WriteProbe ProbeWriteAccess(const VLib3::VPath& dir);
-bool CanWriteInstallDir(const VLib3::VPath& dir);

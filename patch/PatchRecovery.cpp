@@ -271,15 +271,10 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
     return Recover(files, paths, saveDir, lookup);
 }
 
-RecoveryResult RecoverInstalledGame(const GameFolders& folders)
+RecoveryResult RecoverInstalledGame(const Detection& located)
 {
     // Detection names a folder that is too long; no patch can have run there.
-    if (folders.status != DetectStatus::Ok || folders.installDir.IsEmpty())
+    if (located.status != DetectStatus::Ok || located.info.installDir.IsEmpty())
         return Ended(Recovery::NothingToDo);
-    return RecoverInterruptedPatch(folders.installDir, folders.saveDir);
-}
-
-RecoveryResult RecoverInstalledGame()
-{
-    return RecoverInstalledGame(LocateGame());
+    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir);
 }

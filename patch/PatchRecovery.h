@@ -65,7 +65,6 @@ struct RecoveryResult {
 RecoveryResult RecoverInterruptedPatch(const VLib3::VPath& installDir, const VLib3::VPath& saveDir,
                                        FileLayer& files = Files(), const PayloadLookup& lookup = FindPayload);
 
-// The recovery on this machine's installation of the game, found as detection finds it;
+// The recovery on this machine's installation of the game, as LocateGame found it;
 // nothing to do where there is none, or where its folders are too long for any patch.
-RecoveryResult RecoverInstalledGame(const GameFolders& folders);
-RecoveryResult RecoverInstalledGame();
+RecoveryResult RecoverInstalledGame(const Detection& located);

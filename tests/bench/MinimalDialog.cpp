@@ -27,8 +27,8 @@ INT_PTR CALLBACK MinimalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
 #if QUORVINT_LOOK_UP_FOLDERS
-    const GameFolders folders = LocateGame();
-    if (folders.status != DetectStatus::Ok)
+    const Detection located = LocateGame();
+    if (located.status != DetectStatus::Ok)
         return 1;
 #endif
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};

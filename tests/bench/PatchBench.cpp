@@ -218,7 +218,7 @@ bool BenchDetection(const std::wstring& parent)
     for (int run = 0; run < kRuns; ++run) {
         double start = NowSeconds();
         for (int i = 0; i < kCalls; ++i)
-            recognised = DetectInstallation().edition == EditionNormal && recognised;
+            recognised = DetectGame().info.edition == EditionNormal && recognised;
         ours.push_back((NowSeconds() - start) / kCalls);
         start = NowSeconds();
         for (int i = 0; i < kCalls; ++i)
@@ -322,17 +322,17 @@ bool BenchStartup(const std::wstring& parent)
     SampleInstallation sample(parent, kNormalSize);
     const VLib3::VPath installDir(sample.Dir().c_str());
     double t = NowSeconds();
-    const GameFolders folders = LocateGame();
+    const Detection located = LocateGame();
     double u = NowSeconds();
     const double lookup = u - t;
-    RecoverInstalledGame(folders);
+    RecoverInstalledGame(located);
     t = NowSeconds();
     const double recovery = t - u;
-    const bool recognised = DetectInstallationSafely(folders).info.edition == EditionNormal;
+    const bool recognised = DetectInstallation(located).info.edition == EditionNormal;
     u = NowSeconds();
     const double detection = u - t;
     t = u;
-    const bool writable = CanWriteInstallDir(installDir);
+    const bool writable = ProbeWriteAccess(installDir) == WriteProbe::Writable;
     u = NowSeconds();
     const double probe = u - t;
     const bool loaded = host::SystemLibrary(L"bcrypt.dll").Loaded();

@@ -57,7 +57,7 @@ TEST_F(DetectionTest, ArchiveSizeGivesTheEditionWithBothFolders)
                  {2025515, EditionBonusPatched}, {2017334, EditionUnknown}, {0, EditionUnknown}};
     for (const auto& c : cases) {
         MakeFileOfSize(installDir + L"\\Arc04.dat", c.size);
-        InstallInfo info = DetectInstallation();
+        InstallInfo info = DetectGame().info;
         EXPECT_EQ(info.edition, c.edition) << c.size;
         EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
         EXPECT_EQ(std::wstring(info.saveDir.Text()), installDir);  // outside Program Files
@@ -67,7 +67,7 @@ TEST_F(DetectionTest, ArchiveSizeGivesTheEditionWithBothFolders)
 TEST_F(DetectionTest, MissingArchiveMeansNotInstalled)
 {
     UninstallEntry entry(installDir);
-    InstallInfo info = DetectInstallation();
+    InstallInfo info = DetectGame().info;
     EXPECT_TRUE(info.installDir.IsEmpty());
     EXPECT_TRUE(info.saveDir.IsEmpty());
     EXPECT_EQ(info.edition, EditionUnknown);
@@ -77,7 +77,7 @@ TEST_F(DetectionTest, TrailingSeparatorIsKept)
 {
     UninstallEntry entry(installDir + L"\\");
     MakeFileOfSize(installDir + L"\\Arc04.dat", 2017084);
-    InstallInfo info = DetectInstallation();
+    InstallInfo info = DetectGame().info;
     EXPECT_EQ(info.edition, EditionBonus);
     EXPECT_EQ(std::wstring(info.installDir.Text()), installDir + L"\\");
 }
@@ -88,7 +88,7 @@ TEST(Detection, InsideProgramFilesSavesGoToAppData)
     ASSERT_TRUE(CreateDirectoryW(installDir.c_str(), nullptr));
     MakeFileOfSize(installDir + L"\\Arc04.dat", 2017333);
     UninstallEntry entry(installDir);
-    InstallInfo info = DetectInstallation();
+    InstallInfo info = DetectGame().info;
     std::filesystem::remove_all(installDir);
     EXPECT_EQ(info.edition, EditionNormal);
     EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
@@ -101,17 +101,17 @@ TEST_F(DetectionTest, FolderOf249CharactersIsTheLongestThatWorks)
     MakeFileOfSize(longest + L"\\Arc04.dat", 2017333);
     {
         UninstallEntry entry(longest);
-        Detection detection = DetectInstallationSafely();
+        Detection detection = DetectGame();
         EXPECT_EQ(detection.status, DetectStatus::Ok);
         EXPECT_EQ(detection.info.edition, EditionNormal);
     }
     {
         UninstallEntry entry(longest + L"x");
-        EXPECT_EQ(ErrorOf([] { DetectInstallation(); }), "Err VPath::Create Over _MAX_PATH");
+        EXPECT_EQ(DetectGame().status, DetectStatus::InstallDirTooLong);
     }
 }
 
-TEST(DetectInstallationSafely, OverlongFoldersAreAnOutcome)
+TEST(DetectInstallation, OverlongFoldersAreAnOutcome)
 {
     const std::wstring folders[] = {
         L"C:\\" + std::wstring(247, L'q'),  // 250: no room for "\Arc04.dat"
@@ -119,7 +119,7 @@ TEST(DetectInstallationSafely, OverlongFoldersAreAnOutcome)
     };
     for (const std::wstring& folder : folders) {
         UninstallEntry entry(folder);
-        Detection detection = DetectInstallationSafely();
+        Detection detection = DetectGame();
         EXPECT_EQ(detection.status, DetectStatus::InstallDirTooLong) << folder.size();
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
         EXPECT_TRUE(detection.info.saveDir.IsEmpty());
@@ -129,7 +129,7 @@ TEST(DetectInstallationSafely, OverlongFoldersAreAnOutcome)
 
 // The install folder inside Program Files keeps its saves in the application-data
 // folder; when that folder is too long to take "\Quorvint！", it is the one to blame.
-TEST(DetectInstallationSafely, AnOverlongApplicationDataFolderIsToldApart)
+TEST(DetectInstallation, AnOverlongApplicationDataFolderIsToldApart)
 {
     TempFolder temp;
     const std::wstring installDir = L"C:\\Program Files (x86)\\Quorvint-test-" + std::to_wstring(GetCurrentProcessId());
@@ -144,13 +144,13 @@ TEST(DetectInstallationSafely, AnOverlongApplicationDataFolderIsToldApart)
         SCOPED_TRACE(c.appDataLength);
         const std::wstring appData = PathOfLength(temp.Path(), c.appDataLength);
         AppDataFolderOverride appDataFolder(appData);
-        const Detection detection = DetectInstallationSafely();
+        const Detection detection = DetectGame();
         EXPECT_EQ(detection.status, c.status);
         if (c.status == DetectStatus::Ok) {
             EXPECT_EQ(std::wstring(detection.info.saveDir.Text()), appData + L"\\Quorvint！");
         } else {
             EXPECT_TRUE(detection.info.installDir.IsEmpty());
-            EXPECT_EQ(ErrorOf([] { DetectInstallation(); }), "Err VPath::Create Over _MAX_PATH");
+            EXPECT_TRUE(detection.info.saveDir.IsEmpty());
         }
     }
     std::filesystem::remove_all(installDir);
@@ -174,8 +174,8 @@ TEST_F(DetectionTest, AnArchiveThatCannotBeOpenedIsNotAMissingOne)
         SCOPED_TRACE(h.name);
         HANDLE held = CreateFileW(archive.c_str(), h.access, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        const Detection detection = DetectInstallationSafely();
-        const InstallInfo info = DetectInstallation();
+        const Detection detection = DetectGame();
+        const InstallInfo info = DetectGame().info;
         CloseHandle(held);
         EXPECT_EQ(detection.status, DetectStatus::ArchiveLocked);
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
@@ -185,37 +185,37 @@ TEST_F(DetectionTest, AnArchiveThatCannotBeOpenedIsNotAMissingOne)
     for (const std::wstring& gone : {archive, installDir}) {
         SCOPED_TRACE(testing::PrintToString(gone));
         std::filesystem::remove_all(gone);
-        const Detection detection = DetectInstallationSafely();
+        const Detection detection = DetectGame();
         EXPECT_EQ(detection.status, DetectStatus::Ok);
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
     }
 }
 
-TEST_F(DetectionTest, CanWriteInstallDirLeavesNothingBehind)
+TEST_F(DetectionTest, WriteProbeLeavesNothingBehind)
 {
-    EXPECT_TRUE(CanWriteInstallDir(VLib3::VPath(installDir.c_str())));
+    EXPECT_TRUE(ProbeWriteAccess(VLib3::VPath(installDir.c_str())) == WriteProbe::Writable);
     EXPECT_TRUE(ListFolder(installDir).empty());
-    EXPECT_FALSE(CanWriteInstallDir(VLib3::VPath((installDir + L"\\missing").c_str())));
+    EXPECT_FALSE(ProbeWriteAccess(VLib3::VPath((installDir + L"\\missing").c_str())) == WriteProbe::Writable);
 }
 
 // Every folder whose archives' paths fit can be probed: a temporary name of Windows'
 // making is longer than "Arc00.dat" and fails, or runs past its buffer, from 247
 // characters on.
-TEST_F(DetectionTest, CanWriteInstallDirAtTheLongestFolders)
+TEST_F(DetectionTest, WriteProbeAtTheLongestFolders)
 {
     for (std::size_t length : {246, 247, 248, 249}) {
         std::wstring folder = MakeFolderOfLength(installDir, length);
-        EXPECT_TRUE(CanWriteInstallDir(VLib3::VPath(folder.c_str()))) << length;
+        EXPECT_TRUE(ProbeWriteAccess(VLib3::VPath(folder.c_str())) == WriteProbe::Writable) << length;
         EXPECT_TRUE(ListFolder(folder).empty()) << length;
     }
 }
 
 // The probe's own names taken by files of the player's: they stay as they are.
-TEST_F(DetectionTest, CanWriteInstallDirPassesOverFilesOfItsNames)
+TEST_F(DetectionTest, WriteProbePassesOverFilesOfItsNames)
 {
     WriteFileBytes(installDir + L"\\Probe0.qv", PatternBytes(10, 1));
     WriteFileBytes(installDir + L"\\Probe1.qv", PatternBytes(10, 2));
-    EXPECT_TRUE(CanWriteInstallDir(VLib3::VPath(installDir.c_str())));
+    EXPECT_TRUE(ProbeWriteAccess(VLib3::VPath(installDir.c_str())) == WriteProbe::Writable);
     EXPECT_EQ(ListFolder(installDir).size(), 2u);
     EXPECT_TRUE(ReadFileBytes(installDir + L"\\Probe0.qv") == PatternBytes(10, 1));
     EXPECT_TRUE(ReadFileBytes(installDir + L"\\Probe1.qv") == PatternBytes(10, 2));

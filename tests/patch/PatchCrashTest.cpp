@@ -215,8 +215,8 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cutAfterReplacing));
         CutAfter(IndexOfReplace(c.cutAfterReplacing) + 1);
-        EXPECT_NE(RecoverInstalledGame().outcome, Recovery::NothingToDo);
-        EXPECT_EQ(DetectInstallation().edition, c.edition);
+        EXPECT_NE(RecoverInstalledGame(LocateGame()).outcome, Recovery::NothingToDo);
+        EXPECT_EQ(DetectGame().info.edition, c.edition);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
         ExpectNoLeftovers(dir);
     }

@@ -58,7 +58,7 @@ TEST_F(PatchTest, ReplacesTheArchivesThenRemovesTheSaves)
         EXPECT_EQ(info.edition, c.edition) << "ApplyPatch changes no field of its record";
 
         UninstallEntry entry(installDir);
-        EXPECT_EQ(DetectInstallation().edition, c.patched);
+        EXPECT_EQ(DetectGame().info.edition, c.patched);
     }
 }
 
@@ -139,13 +139,13 @@ TEST_F(PatchTest, FolderNamesOutsideTheCodePage)
         GameFiles game(installDir, EditionNormal);
         GameFiles::WriteSaves(installDir);
         UninstallEntry entry(installDir);
-        InstallInfo info = DetectInstallation();
+        InstallInfo info = DetectGame().info;
         EXPECT_EQ(info.edition, EditionNormal) << testing::PrintToString(name);
         EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
         EXPECT_EQ(ApplyPatch(info, true).outcome, PatchOutcome::Applied);
         ExpectPatched(game, kEditions[0]);
         ExpectSavesRemoved(installDir);
-        EXPECT_EQ(DetectInstallation().edition, EditionNormalPatched);
+        EXPECT_EQ(DetectGame().info.edition, EditionNormalPatched);
     }
 }
 
