@@ -1,6 +1,6 @@
 // The about box, opened from the main dialog's system menu.
 #pragma once
-#include "Update/DialogBase.h"
+#include "Update/window/DialogBase.h"
 
 class CAboutDlg : public CDialogBase {
 public:

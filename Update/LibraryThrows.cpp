@@ -3,7 +3,7 @@
 // and its kin, whose copy-on-write message string brings about 45 KB of string code into
 // the program file for errors it never meets. Here they raise the support library's error,
 // which every handler of the program catches as a std::exception, with the same text.
-#include "Update/ExitCode.h"
+#include "Update/decisions/ExitCode.h"
 #include "support/RuntimeError.h"
 
 #include <bits/functexcept.h>

@@ -4,7 +4,7 @@
 // hold an unattended run for ever; and not through the runtime's verbose handler, which
 // prints a demangled type name to a console the program does not have and brings the
 // demangler (about 45 KB) into the program file.
-#include "Update/ExitCode.h"
+#include "Update/decisions/ExitCode.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
 #include "Update/UpdateApp.h"
 
-#include "Update/AppMessage.h"
-#include "Update/CommandLine.h"
-#include "Update/DialogTexts.h"
-#include "Update/Unattended.h"
+#include "Update/window/AppMessage.h"
+#include "Update/decisions/CommandLine.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/Unattended.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
 #include "host/HostLibraries.h"
@@ -54,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     case RunMode::Unattended: {
         // Nobody is at the screen: no box of Windows' either (the run turns them off
         // first), only the exit code; the run ends every error as one itself.
-        GameEngine engine;
+        RealEnginePort engine;
         return RunUnattended(engine, options.removeSaves);
     }
     case RunMode::BadCommandLine:

@@ -1,7 +1,7 @@
 #include "Update/UpdateDlg.h"
 
 #include "Update/AboutDlg.h"
-#include "Update/AppMessage.h"
+#include "Update/window/AppMessage.h"
 #include "Update/resource.h"
 
 #include <string>
@@ -101,9 +101,19 @@ HCURSOR CUpdateDlg::OnQueryDragIcon()
     return static_cast<HCURSOR>(m_icon);
 }
 
-void CUpdateDlg::SetItemText(int id, const std::wstring& text)
+void CUpdateDlg::ShowInstallDir(const std::wstring& text)
 {
-    SetDlgItemTextW(m_hWnd, id, text.c_str());
+    SetDlgItemTextW(m_hWnd, IDC_INSTALL_DIR, text.c_str());
+}
+
+void CUpdateDlg::ShowSaveDir(const std::wstring& text)
+{
+    SetDlgItemTextW(m_hWnd, IDC_SAVE_DIR, text.c_str());
+}
+
+void CUpdateDlg::ShowEdition(const std::wstring& text)
+{
+    SetDlgItemTextW(m_hWnd, IDC_EDITION, text.c_str());
 }
 
 void CUpdateDlg::TickDeleteSaves()

@@ -1,7 +1,7 @@
 // The main dialog: shows the installation, and patches it when the player presses start.
 #pragma once
-#include "Update/DialogBase.h"
-#include "Update/MainDialogLogic.h"
+#include "Update/window/DialogBase.h"
+#include "Update/decisions/MainDialogLogic.h"
 
 // The installation found when the dialog opened; written once, by OnInitDialog.
 extern InstallInfo g_installInfo;
@@ -22,7 +22,9 @@ private:
     void AppendAboutItem();
 
     // MainDialogView: what the decisions do to the window.
-    void SetItemText(int id, const std::wstring& text) override;
+    void ShowInstallDir(const std::wstring& text) override;
+    void ShowSaveDir(const std::wstring& text) override;
+    void ShowEdition(const std::wstring& text) override;
     void TickDeleteSaves() override;
     bool IsDeleteSavesTicked() override;
     void ShowMessage(const std::wstring& text) override;
@@ -30,5 +32,5 @@ private:
 
     HICON m_icon;  // shared icon: never destroyed
     HWND m_deleteSavesCheck = nullptr;
-    GameEngine m_engine;
+    RealEnginePort m_engine;
 };

@@ -1,6 +1,6 @@
 // The switches; /S is strict, and without it nothing on the command line keeps the
 // player from the dialog.
-#include "Update/CommandLine.h"
+#include "Update/decisions/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The wording of a patch that could not be completed.
-#include "Update/DialogTexts.h"
+#include "Update/decisions/DialogTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Every way a run can end has its own exit code; only the two patched editions share one.
-#include "Update/ExitCode.h"
+#include "Update/decisions/ExitCode.h"
 
 #include <gtest/gtest.h>
 

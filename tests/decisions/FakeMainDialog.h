@@ -1,7 +1,7 @@
 // Record what the main dialog's decisions do to the window and ask of the engine, in
 // one list of calls so that their order shows.
 #pragma once
-#include "Update/MainDialogLogic.h"
+#include "Update/decisions/MainDialogLogic.h"
 #include "tests/common/GameInfo.h"
 
 #include <string>
@@ -29,10 +29,9 @@ struct FakeMainDialogView : MainDialogView {
     bool ticked = false;  // the check box, as the player left it
     CallLog& calls;
 
-    void SetItemText(int id, const std::wstring& text) override
-    {
-        calls.push_back(L"text " + std::to_wstring(id) + L" " + text);
-    }
+    void ShowInstallDir(const std::wstring& text) override { calls.push_back(L"install dir " + text); }
+    void ShowSaveDir(const std::wstring& text) override { calls.push_back(L"save dir " + text); }
+    void ShowEdition(const std::wstring& text) override { calls.push_back(L"edition " + text); }
     void TickDeleteSaves() override
     {
         ticked = true;
@@ -47,8 +46,8 @@ struct FakeMainDialogView : MainDialogView {
     void Close() override { calls.push_back(L"close"); }
 };
 
-struct FakePatchEngine : PatchEngine {
-    explicit FakePatchEngine(CallLog& log) : calls(log) {}
+struct FakeEnginePort : EnginePort {
+    explicit FakeEnginePort(CallLog& log) : calls(log) {}
 
     // Answers the fake gives.
     Detection detection;

@@ -1,7 +1,6 @@
 // The main dialog's decisions, row by row, against a fake window and a fake engine.
 #include "FakeMainDialog.h"
-#include "Update/DialogTexts.h"
-#include "Update/resource.h"
+#include "Update/decisions/DialogTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +9,15 @@ namespace {
 const wchar_t kDir[] = L"C:\\Games\\Quorvint";
 const wchar_t kSaveDir[] = L"C:\\Users\\player\\AppData\\Roaming\\Quorvint！";
 
-std::wstring Text(int id, const std::wstring& text)
-{
-    return L"text " + std::to_wstring(id) + L" " + text;
-}
+std::wstring InstallDir(const std::wstring& text) { return L"install dir " + text; }
+std::wstring SaveDir(const std::wstring& text) { return L"save dir " + text; }
+std::wstring Edition(const std::wstring& text) { return L"edition " + text; }
 std::wstring Message(const std::wstring& text) { return L"message " + text; }
 const std::wstring kDetect = L"detect";
 const std::wstring kProbe = std::wstring(L"probe ") + kDir;
 const std::wstring kTick = L"tick";
 const std::wstring kEnd = L"close";
-const std::wstring kDirs[] = {Text(IDC_INSTALL_DIR, kDir), Text(IDC_SAVE_DIR, kSaveDir)};
+const std::wstring kDirs[] = {InstallDir(kDir), SaveDir(kSaveDir)};
 
 Detection Found(std::int32_t edition)
 {
@@ -39,8 +37,8 @@ std::vector<InitCase> InitCases()
     Detection notInstalledButEdition;  // the edition never matters without a folder
     notInstalledButEdition.info.edition = EditionNormal;
     const std::vector<std::wstring> notInstalled = {
-        kDetect, Message(texts::kNotInstalled), Text(IDC_INSTALL_DIR, texts::kNotInstalledField),
-        Text(IDC_SAVE_DIR, texts::kNotInstalledField), Text(IDC_EDITION, texts::kNotInstalledField),
+        kDetect, Message(texts::kNotInstalled), InstallDir(texts::kNotInstalledField),
+        SaveDir(texts::kNotInstalledField), Edition(texts::kNotInstalledField),
         kTick, kEnd};
     const auto found = [](std::vector<std::wstring> rest) {
         std::vector<std::wstring> calls = {kDetect, kDirs[0], kDirs[1]};
@@ -51,13 +49,13 @@ std::vector<InitCase> InitCases()
         {"not installed", Detection{}, true, notInstalled, false},
         {"not installed, edition set", notInstalledButEdition, true, notInstalled, false},
         {"normal, writable", Found(EditionNormal), true,
-         found({Text(IDC_EDITION, texts::kEditionNormal), kProbe, kTick}), true},
+         found({Edition(texts::kEditionNormal), kProbe, kTick}), true},
         {"normal, not writable", Found(EditionNormal), false,
-         found({Text(IDC_EDITION, texts::kEditionNormal), kProbe, Message(texts::kNoAccess), kTick, kEnd}), false},
+         found({Edition(texts::kEditionNormal), kProbe, Message(texts::kNoAccess), kTick, kEnd}), false},
         {"bonus, writable", Found(EditionBonus), true,
-         found({Text(IDC_EDITION, texts::kEditionBonus), kProbe, kTick}), true},
+         found({Edition(texts::kEditionBonus), kProbe, kTick}), true},
         {"bonus, not writable", Found(EditionBonus), false,
-         found({Text(IDC_EDITION, texts::kEditionBonus), kProbe, Message(texts::kNoAccess), kTick, kEnd}), false},
+         found({Edition(texts::kEditionBonus), kProbe, Message(texts::kNoAccess), kTick, kEnd}), false},
         {"normal patched", Found(EditionNormalPatched), true,
          found({Message(texts::kNormalPatched), kTick, kEnd}), false},
         {"bonus patched", Found(EditionBonusPatched), true,
@@ -82,17 +80,17 @@ TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
         SCOPED_TRACE(c.name);
         CallLog calls;
         FakeMainDialogView view(calls);
-        FakePatchEngine engine(calls);
+        FakeEnginePort engine(calls);
         engine.detection = c.detection;
         engine.canWrite = c.canWrite;
-        InstallInfo record;
+        InstallInfo found;
 
-        EXPECT_EQ(InitialiseMainDialog(view, engine, record), c.keepOpen);
+        EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
         EXPECT_EQ(calls, c.calls);
         EXPECT_TRUE(view.ticked);
-        EXPECT_STREQ(record.installDir.Text(), c.detection.info.installDir.Text());
-        EXPECT_STREQ(record.saveDir.Text(), c.detection.info.saveDir.Text());
-        EXPECT_EQ(record.edition, c.detection.info.edition);
+        EXPECT_STREQ(found.installDir.Text(), c.detection.info.installDir.Text());
+        EXPECT_STREQ(found.saveDir.Text(), c.detection.info.saveDir.Text());
+        EXPECT_EQ(found.edition, c.detection.info.edition);
     }
 }
 
@@ -117,11 +115,11 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         SCOPED_TRACE(c.name);
         CallLog calls;
         FakeMainDialogView view(calls);
-        FakePatchEngine engine(calls);
+        FakeEnginePort engine(calls);
         engine.recovery = c.recovery;
         engine.detection = Found(EditionNormal);
-        InstallInfo record;
-        EXPECT_EQ(InitialiseMainDialog(view, engine, record), c.keepOpen);
+        InstallInfo found;
+        EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
         ASSERT_GE(calls.size(), 3u);
         EXPECT_EQ(calls[0], L"recover");
         EXPECT_EQ(calls[1], Message(RecoveryMessage(c.recovery)));
@@ -151,7 +149,7 @@ TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
         SCOPED_TRACE(c.name);
         CallLog calls;
         FakeMainDialogView view(calls);
-        FakePatchEngine engine(calls);
+        FakeEnginePort engine(calls);
         view.ticked = c.ticked;
         engine.patchResult = c.result;
         const InstallInfo info = Found(EditionBonus).info;

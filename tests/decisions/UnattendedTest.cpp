@@ -1,8 +1,8 @@
 // The unattended mode makes the dialog's decisions without a window and patches only
 // where the dialog would wait for the start button.
 #include "FakeMainDialog.h"
-#include "Update/DialogTexts.h"
-#include "Update/Unattended.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/Unattended.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(RunUnattended, ProbesAndPatchesOnlyWhereTheDialogWouldWait)
         for (bool removeSaves : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << ", remove saves " << removeSaves);
             CallLog calls;
-            FakePatchEngine engine(calls);
+            FakeEnginePort engine(calls);
             engine.detection = c.detection;
             engine.canWrite = c.canWrite;
 
@@ -65,7 +65,7 @@ TEST(RunUnattended, EndsWithTheRecoveryWhenItDidAnything)
                                                    {Recovery::Busy, ExitAnotherCopyRunning}};
     for (const auto& [outcome, code] : cases) {
         CallLog calls;
-        FakePatchEngine engine(calls);
+        FakeEnginePort engine(calls);
         engine.detection = Found(EditionNormal);
         engine.recovery.outcome = outcome;
         EXPECT_EQ(RunUnattended(engine, true), code);
@@ -81,7 +81,7 @@ TEST(RunUnattended, TheWriteProbeSaysWhatStoodInTheWay)
                                                      {WriteProbe::Failed, ExitDetectFailed}};
     for (const auto& [probe, code] : cases) {
         CallLog calls;
-        FakePatchEngine engine(calls);
+        FakeEnginePort engine(calls);
         engine.detection = Found(EditionNormal);
         engine.canWrite = false;
         engine.notWritable = probe;
@@ -94,7 +94,7 @@ TEST(RunUnattended, TheWriteProbeSaysWhatStoodInTheWay)
 TEST(RunUnattended, EndsWithThePatchOutcome)
 {
     CallLog calls;
-    FakePatchEngine engine(calls);
+    FakeEnginePort engine(calls);
     engine.detection = Found(EditionNormal);
     engine.patchResult = {PatchOutcome::Failed, PatchFailure::DiskFull, nullptr, false};
     EXPECT_EQ(RunUnattended(engine, false), ExitDiskFull);
@@ -102,8 +102,8 @@ TEST(RunUnattended, EndsWithThePatchOutcome)
 
 TEST(RunUnattended, AnUnexpectedErrorIsAnExitCode)
 {
-    struct ThrowingEngine : FakePatchEngine {
-        using FakePatchEngine::FakePatchEngine;
+    struct ThrowingEngine : FakeEnginePort {
+        using FakeEnginePort::FakeEnginePort;
         Detection Detect() override { throw std::runtime_error("detect"); }
     };
     CallLog calls;

@@ -1,9 +1,10 @@
 // The dialog layer lets no exception reach the dialog manager: it reports it in one
 // message box, owned by the main window and named after the program, and ends the dialog.
 #include "Player.h"
-#include "Update/AppMessage.h"
-#include "Update/DialogBase.h"
-#include "Update/DialogTexts.h"
+#include "Update/window/AppMessage.h"
+#include "Update/window/DialogBase.h"
+#include "Update/window/UnexpectedError.h"
+#include "Update/decisions/DialogTexts.h"
 
 #include <gtest/gtest.h>
 

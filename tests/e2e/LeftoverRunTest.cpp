@@ -1,8 +1,8 @@
 // Update.exe started over what an interrupted patch, or anyone else, left in the install
 // folder: the dialog's message and the /S code, and the files afterwards.
 #include "Scenario.h"
-#include "Update/DialogTexts.h"
-#include "Update/ExitCode.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/ExitCode.h"
 #include "patch/Journal.h"
 #include "patch/PatchStaging.h"
 

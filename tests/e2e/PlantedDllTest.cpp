@@ -4,8 +4,8 @@
 // in the dialog or with /S, and the patch still works.
 #include "PlantedDllPath.h"
 #include "Scenario.h"
-#include "Update/DialogTexts.h"
-#include "Update/ExitCode.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/ExitCode.h"
 
 namespace {
 

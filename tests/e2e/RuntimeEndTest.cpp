@@ -4,7 +4,7 @@
 // shows no box where Windows' does; the probe tells that abort() was reached instead.
 #include "EndingProbePath.h"
 #include "Scenario.h"
-#include "Update/ExitCode.h"
+#include "Update/decisions/ExitCode.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Update.exe /S: no window at all, the start button's work after the same detection and
 // probe, and an exit code for each outcome.
 #include "Scenario.h"
-#include "Update/ExitCode.h"
+#include "Update/decisions/ExitCode.h"
 
 namespace {
 

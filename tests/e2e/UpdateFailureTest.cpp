@@ -1,8 +1,8 @@
 // Update.exe when patching cannot be done or goes wrong: the player is told what
 // happened and what to do, and the installation stays as it was.
 #include "Scenario.h"
-#include "Update/DialogTexts.h"
-#include "Update/ExitCode.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/ExitCode.h"
 #include "Update/resource.h"
 
 #include <cstdlib>

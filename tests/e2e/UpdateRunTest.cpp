@@ -1,7 +1,7 @@
 // Update.exe as the player meets it: the rows of the edition table, the start button,
 // the ways of closing and the about box.
 #include "Scenario.h"
-#include "Update/DialogTexts.h"
+#include "Update/decisions/DialogTexts.h"
 #include "Update/resource.h"
 
 namespace {

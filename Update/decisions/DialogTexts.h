@@ -1,7 +1,6 @@
 // Every text the main dialog shows, and the wording of the patch's outcomes.
 #pragma once
-#include "Update/StartCheck.h"
-#include "Update/UnexpectedError.h"
+#include "Update/decisions/StartCheck.h"
 #include "patch/Patch.h"
 
 #include <string>

@@ -1,5 +1,5 @@
-// The one wording of an error the program did not expect, shown by the dialog layer
-// and by the program alike.
+// The one wording of an error the program did not expect: what the dialog layer says
+// when a handler raises.
 #pragma once
 
 namespace texts {

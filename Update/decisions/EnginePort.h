@@ -5,9 +5,9 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 
-class PatchEngine {
+class EnginePort {
 public:
-    virtual ~PatchEngine() = default;
+    virtual ~EnginePort() = default;
 
     // Nobody is at the screen: Windows shows none of its own error boxes from here on.
     virtual void NoSystemErrorBoxes() = 0;
@@ -20,7 +20,7 @@ public:
 
 // The engine itself, on this machine's installation of the game. The game's folders are
 // looked up once, by whichever of recovery and detection comes first.
-class GameEngine final : public PatchEngine {
+class RealEnginePort final : public EnginePort {
 public:
     void NoSystemErrorBoxes() override;
     RecoveryResult Recover() override;

@@ -1,7 +1,7 @@
 // The unattended mode: what the start button would do after the same detection and
 // probe, with no window; the outcome is the exit code.
 #pragma once
-#include "Update/ExitCode.h"
-#include "Update/PatchEngine.h"
+#include "Update/decisions/ExitCode.h"
+#include "Update/decisions/EnginePort.h"
 
-ExitCode RunUnattended(PatchEngine& engine, bool removeSaves) noexcept;
+ExitCode RunUnattended(EnginePort& engine, bool removeSaves) noexcept;

@@ -1,6 +1,6 @@
 // The exit codes of the unattended mode, one for each way a run can end.
 #pragma once
-#include "Update/StartCheck.h"
+#include "Update/decisions/StartCheck.h"
 #include "patch/Patch.h"
 
 enum ExitCode : int {

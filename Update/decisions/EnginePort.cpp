@@ -1,8 +1,8 @@
-#include "Update/PatchEngine.h"
+#include "Update/decisions/EnginePort.h"
 
 #include "host/HostErrorMode.h"
 
-const Detection& GameEngine::Located()
+const Detection& RealEnginePort::Located()
 {
     if (!lookedUp_) {
         located_ = LocateGame();
@@ -11,27 +11,27 @@ const Detection& GameEngine::Located()
     return located_;
 }
 
-void GameEngine::NoSystemErrorBoxes()
+void RealEnginePort::NoSystemErrorBoxes()
 {
     host::NoSystemErrorBoxes();
 }
 
-RecoveryResult GameEngine::Recover()
+RecoveryResult RealEnginePort::Recover()
 {
     return RecoverInstalledGame(Located());
 }
 
-Detection GameEngine::Detect()
+Detection RealEnginePort::Detect()
 {
     return DetectInstallation(Located());
 }
 
-WriteProbe GameEngine::CanWrite(const VLib3::VPath& installDir)
+WriteProbe RealEnginePort::CanWrite(const VLib3::VPath& installDir)
 {
     return ProbeWriteAccess(installDir);
 }
 
-PatchResult GameEngine::Apply(const InstallInfo& info, bool removeSaves)
+PatchResult RealEnginePort::Apply(const InstallInfo& info, bool removeSaves)
 {
     return ApplyPatch(info, removeSaves);
 }

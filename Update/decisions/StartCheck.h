@@ -1,7 +1,7 @@
 // Whether a run of the program can go on to the patch: the same decision for the dialog
 // and for the unattended mode.
 #pragma once
-#include "Update/PatchEngine.h"
+#include "Update/decisions/EnginePort.h"
 
 enum class StartCheck {
     Patchable,          // an unpatched edition (after the probe: in a folder we can write to)
@@ -22,4 +22,4 @@ enum class StartCheck {
 StartCheck CheckDetection(const Detection& detection);
 
 // The write probe of a patchable installation: Patchable, or why not.
-StartCheck ProbeInstallDir(PatchEngine& engine, const InstallInfo& info);
+StartCheck ProbeInstallDir(EnginePort& engine, const InstallInfo& info);

@@ -1,4 +1,4 @@
-#include "Update/CommandLine.h"
+#include "Update/decisions/CommandLine.h"
 
 #include <algorithm>
 

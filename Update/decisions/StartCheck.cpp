@@ -1,4 +1,4 @@
-#include "Update/StartCheck.h"
+#include "Update/decisions/StartCheck.h"
 
 StartCheck CheckDetection(const Detection& detection)
 {
@@ -31,7 +31,7 @@ StartCheck CheckDetection(const Detection& detection)
     }
 }
 
-StartCheck ProbeInstallDir(PatchEngine& engine, const InstallInfo& info)
+StartCheck ProbeInstallDir(EnginePort& engine, const InstallInfo& info)
 {
     switch (engine.CanWrite(info.installDir)) {
     case WriteProbe::Writable:

@@ -1,8 +1,7 @@
-#include "Update/MainDialogLogic.h"
+#include "Update/decisions/MainDialogLogic.h"
 
-#include "Update/DialogTexts.h"
-#include "Update/StartCheck.h"
-#include "Update/resource.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/StartCheck.h"
 
 namespace {
 
@@ -12,23 +11,24 @@ const wchar_t* EditionText(std::int32_t edition)
 }
 
 // The folders, or "not installed" in every field; then the edition and the probe.
-StartCheck ShowInstallation(MainDialogView& view, PatchEngine& engine, const Detection& detection)
+StartCheck ShowInstallation(MainDialogView& view, EnginePort& engine, const Detection& detection)
 {
     const InstallInfo& info = detection.info;
     StartCheck check = CheckDetection(detection);
     if (check == StartCheck::NotInstalled) {
         view.ShowMessage(texts::kNotInstalled);
-        for (int id : {IDC_INSTALL_DIR, IDC_SAVE_DIR, IDC_EDITION})
-            view.SetItemText(id, texts::kNotInstalledField);
+        view.ShowInstallDir(texts::kNotInstalledField);
+        view.ShowSaveDir(texts::kNotInstalledField);
+        view.ShowEdition(texts::kNotInstalledField);
         return check;
     }
     if (detection.status == DetectStatus::Ok) {
-        view.SetItemText(IDC_INSTALL_DIR, info.installDir.Text());
-        view.SetItemText(IDC_SAVE_DIR, info.saveDir.Text());
+        view.ShowInstallDir(info.installDir.Text());
+        view.ShowSaveDir(info.saveDir.Text());
     }
     // Only the two unpatched editions are shown and probed for write access.
     if (check == StartCheck::Patchable) {
-        view.SetItemText(IDC_EDITION, EditionText(info.edition));
+        view.ShowEdition(EditionText(info.edition));
         check = ProbeInstallDir(engine, info);
     }
     if (check != StartCheck::Patchable)
@@ -38,7 +38,7 @@ StartCheck ShowInstallation(MainDialogView& view, PatchEngine& engine, const Det
 
 } // namespace
 
-bool InitialiseMainDialog(MainDialogView& view, PatchEngine& engine, InstallInfo& record)
+bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo& found)
 {
     // An interrupted patch is brought to an end before anything is shown; only after an
     // undo is there still a patch to offer.
@@ -51,7 +51,7 @@ bool InitialiseMainDialog(MainDialogView& view, PatchEngine& engine, InstallInfo
         return false;
     }
     const Detection detection = engine.Detect();
-    record = detection.info;
+    found = detection.info;
     const bool keepOpen = ShowInstallation(view, engine, detection) == StartCheck::Patchable;
     // Ticked in every case, also when the dialog is about to end.
     view.TickDeleteSaves();
@@ -60,7 +60,7 @@ bool InitialiseMainDialog(MainDialogView& view, PatchEngine& engine, InstallInfo
     return keepOpen;
 }
 
-void RunStartCommand(MainDialogView& view, PatchEngine& engine, const InstallInfo& info)
+void RunStartCommand(MainDialogView& view, EnginePort& engine, const InstallInfo& info)
 {
     const bool removeSaves = view.IsDeleteSavesTicked();
     view.ShowMessage(PatchResultMessage(engine.Apply(info, removeSaves)));

@@ -1,4 +1,4 @@
-#include "Update/ExitCode.h"
+#include "Update/decisions/ExitCode.h"
 
 ExitCode ExitCodeOf(StartCheck check)
 {

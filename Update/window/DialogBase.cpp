@@ -1,7 +1,7 @@
-#include "Update/DialogBase.h"
+#include "Update/window/DialogBase.h"
 
-#include "Update/AppMessage.h"
-#include "Update/UnexpectedError.h"
+#include "Update/window/AppMessage.h"
+#include "Update/window/UnexpectedError.h"
 #include "host/HostResources.h"
 
 CDialogBase::CDialogBase(UINT templateId, HWND owner) : m_templateId(templateId), m_owner(owner) {}

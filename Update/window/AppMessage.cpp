@@ -1,4 +1,4 @@
-#include "Update/AppMessage.h"
+#include "Update/window/AppMessage.h"
 
 #include "host/HostResources.h"
 

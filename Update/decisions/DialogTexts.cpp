@@ -1,4 +1,4 @@
-#include "Update/DialogTexts.h"
+#include "Update/decisions/DialogTexts.h"
 
 namespace {
 

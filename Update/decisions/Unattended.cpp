@@ -1,6 +1,6 @@
-#include "Update/Unattended.h"
+#include "Update/decisions/Unattended.h"
 
-ExitCode RunUnattended(PatchEngine& engine, bool removeSaves) noexcept
+ExitCode RunUnattended(EnginePort& engine, bool removeSaves) noexcept
 {
     // Nobody is there to read a message: even an unexpected error ends as a code.
     try {
