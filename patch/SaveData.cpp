@@ -1,5 +1,4 @@
 #include "patch/SaveData.h"
-#include "support/Text.h"
 
 #include <exception>
 

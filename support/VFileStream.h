@@ -14,7 +14,7 @@ public:
     VIFStream& operator=(const VIFStream&) = delete;
 
     bool Open(const wchar_t* path);  // by the wide name itself, never through the code page
-    bool Open(const char* name);     // ANSI code page
+    bool Open(const char* name);     // ANSI code page; the library's own, the program opens by wide name
 
     bool IsOutput() override { return false; }
     bool IsInput() override { return true; }
@@ -27,6 +27,7 @@ private:
 };
 
 // Output stream over a file, opened "wb" (created or emptied) and denying all access to others.
+// The library's own: the program writes its files through the engine's file layer.
 class VOFStream final : public VOStream {
 public:
     VOFStream() = default;

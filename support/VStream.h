@@ -15,6 +15,7 @@ protected:
 };
 
 // Input interface. The typed reads reach the file only through ReadRaw and ReadUInt8.
+// The program only measures a file (Seek, Tell); the typed reads are the library's own.
 class VIStream : public VStream {
 public:
     virtual void ReadWString(std::wstring& value);
@@ -41,6 +42,7 @@ protected:
 };
 
 // Output interface. The typed writes reach the file only through WriteRaw and WriteUInt8.
+// The library's own: the program writes no file through a stream.
 class VOStream : public VStream {
 public:
     virtual void WriteWString(const std::wstring& value);
