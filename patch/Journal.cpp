@@ -2,7 +2,6 @@
 
 #include "host/HostHash.h"
 #include "patch/ArchiveMove.h"
-#include "patch/FileFailure.h"
 #include "patch/PatchStaging.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 #include "patch/Edition.h"
 #include "patch/FileLayer.h"
-#include "patch/Patch.h"
 #include "patch/PatchFiles.h"
+#include "patch/PatchResult.h"
 
 #include <cstdint>
 

@@ -1,6 +1,5 @@
 #include "patch/Patch.h"
 
-#include "patch/FileFailure.h"
 #include "patch/Journal.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchPreflight.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "patch/FileLayer.h"
 #include "patch/Journal.h"
-#include "patch/Patch.h"
 #include "patch/PatchFiles.h"
+#include "patch/PatchResult.h"
 
 // Puts every staged file in place of its archive, in order. When one cannot be
 // replaced, the archives replaced before it get their old bytes back, so that the game

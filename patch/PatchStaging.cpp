@@ -1,7 +1,5 @@
 #include "patch/PatchStaging.h"
 
-#include "patch/FileFailure.h"
-
 using VLib3::VPath;
 
 PatchResult WriteBlockToFile(FileLayer& files, const VPath& path, std::uint32_t size, const void* data)

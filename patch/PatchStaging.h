@@ -1,7 +1,7 @@
 #pragma once
 #include "patch/FileLayer.h"
-#include "patch/Patch.h"
 #include "patch/PatchFiles.h"
+#include "patch/PatchResult.h"
 #include "patch/PayloadCatalogue.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // A patch cut short at every step of its file operations, as by the task manager, a
 // crash or the power going off, and the next start of the program.
 #include "patch/Detection.h"
+#include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"

@@ -3,6 +3,7 @@
 // named; nothing of the player's is touched and no archive goes on a record's word.
 #include "host/HostHash.h"
 #include "patch/Journal.h"
+#include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"

@@ -6,6 +6,7 @@
 // tests make Unix symbolic links, which is what Wine and Proton players meet; Windows'
 // own links are seen by their attributes, which Wine cannot show.
 #include "patch/Journal.h"
+#include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
