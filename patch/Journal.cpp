@@ -1,7 +1,6 @@
 #include "patch/Journal.h"
 
 #include "host/HostHash.h"
-#include "patch/ArchiveMove.h"
 #include "patch/PatchStaging.h"
 
 #include <cstring>
@@ -168,44 +167,4 @@ PatchResult BeginReplacing(FileLayer& files, const PatchPaths& paths)
 {
     const host::FileStatus status = files.Move(paths.preparing.Text(), paths.replacing.Text(), false);
     return StepResult(status, status == host::FileStatus::Exists ? kReplacingName : kPreparingName);
-}
-
-PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalRecord& record,
-                            const bool (&replaced)[kArchiveCount])
-{
-    // Every copy is checked before any archive is touched: an undo that stops half-way
-    // would leave a new mix.
-    for (int i = 0; i < kArchiveCount; ++i) {
-        if (replaced[i] && record.archives[i].existed &&
-            !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
-    }
-    for (int i = kArchiveCount - 1; i >= 0; --i) {
-        if (!replaced[i])
-            continue;
-        const ArchivePaths& archive = paths.archives[i];
-        PatchResult result = record.archives[i].existed
-                                 ? ReplaceArchive(files, archive.backup, archive.target, kArchiveNames[i])
-                                 : RemoveOurs(files, archive.target, kArchiveNames[i]);
-        if (result.Failed())
-            return result;
-    }
-    return kStepDone;
-}
-
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VPath& journal,
-                              const wchar_t* journalName)
-{
-    PatchResult first = kStepDone;
-    for (int i = 0; i < kArchiveCount; ++i) {
-        for (PatchResult result : {RemoveOurs(files, paths.archives[i].staged, kStagedNames[i]),
-                                   RemoveOurs(files, paths.archives[i].backup, kCopyNames[i])}) {
-            if (result.Failed() && !first.Failed())
-                first = result;
-        }
-    }
-    // The record stays while any of its files does.
-    if (first.Failed())
-        return first;
-    return RemoveOurs(files, journal, journalName);
 }

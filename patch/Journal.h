@@ -48,16 +48,3 @@ bool IsRecordedCopy(FileLayer& files, const VLib3::VPath& copy, const ArchiveRec
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalRecord& record);
 // "Patch.qv1" becomes "Patch.qv2": from here on archives may be replaced.
 PatchResult BeginReplacing(FileLayer& files, const PatchPaths& paths);
-
-// The archives marked replaced (all holding their payloads) get their old bytes back,
-// the last first: the copy moved back over the archive when its bytes are those the
-// record gives, the archive removed when the record says there was none. Nothing is put
-// back on the record's word alone: a copy that does not match stops the undo, and that
-// copy is named.
-PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalRecord& record,
-                            const bool (&replaced)[kArchiveCount]);
-
-// The staged files and copies go, then the record at `journal` (either name), so that
-// whatever an interruption leaves stays under the record.
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VLib3::VPath& journal,
-                              const wchar_t* journalName);

@@ -6,6 +6,7 @@
 #include "patch/PatchReplace.h"
 #include "patch/PatchRun.h"
 #include "patch/PatchStaging.h"
+#include "patch/PatchUndo.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 

@@ -5,6 +5,7 @@
 #include "patch/Journal.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchStaging.h"
+#include "patch/PatchUndo.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 

@@ -1,6 +1,7 @@
 #include "patch/PatchReplace.h"
 
 #include "patch/ArchiveMove.h"
+#include "patch/PatchUndo.h"
 
 PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
 {
