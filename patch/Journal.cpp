@@ -1,7 +1,7 @@
 #include "patch/Journal.h"
 
 #include "host/HostHash.h"
-#include "patch/PatchStaging.h"
+#include "patch/FileWrite.h"
 
 #include <cstring>
 

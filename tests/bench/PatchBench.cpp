@@ -4,6 +4,7 @@
 #include "host/HostHash.h"
 #include "host/HostLibraries.h"
 #include "patch/Detection.h"
+#include "patch/FileWrite.h"
 #include "patch/InstallLocation.h"
 #include "patch/Journal.h"
 #include "patch/Patch.h"
