@@ -1,7 +1,5 @@
 #include "patch/Edition.h"
 
-#include "patch/PayloadCatalogue.h"
-
 #include "PayloadHashes.h"
 
 namespace {
