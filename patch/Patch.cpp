@@ -60,7 +60,7 @@ PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const 
     for (int i = 0; i < kArchiveCount; ++i) {
         if (files.Exists(paths.archives[i].staged.Text()))
             return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
-        if (files.Exists(paths.archives[i].backup.Text()))
+        if (files.Exists(paths.archives[i].copy.Text()))
             return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }
     if (files.Exists(paths.preparing.Text()))
@@ -90,14 +90,14 @@ PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&p
         if (!record.archives[i].existed)
             continue;
         const ArchivePaths& archive = paths.archives[i];
-        result = StepResult(files.CopyToNew(archive.target.Text(), archive.backup.Text()), kArchiveNames[i]);
+        result = StepResult(files.CopyToNew(archive.target.Text(), archive.copy.Text()), kArchiveNames[i]);
         if (result.failure == PatchFailure::NotOurs)
             result.fileName = kCopyNames[i];
         if (result.Failed())
             return result;
-        made.Made(archive.backup);
+        made.Made(archive.copy);
         // The copy is what an undo puts back: it must be the bytes the record gives.
-        if (!HoldsRecordedBytes(files, archive.backup, record.archives[i]))
+        if (!HoldsRecordedBytes(files, archive.copy, record.archives[i]))
             return StepFailed(PatchFailure::Other, kArchiveNames[i]);
     }
     return BeginReplacing(files, paths);

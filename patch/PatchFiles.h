@@ -24,7 +24,7 @@ extern const wchar_t kLockName[];
 struct ArchivePaths {
     VLib3::VPath target;
     VLib3::VPath staged;
-    VLib3::VPath backup;
+    VLib3::VPath copy;
 };
 
 struct PatchPaths {

@@ -51,7 +51,7 @@ int OwnFiles(const PatchPaths& paths, OwnFile (&own)[kLeftoverNames])
     int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         own[count++] = {&paths.archives[i].staged, kStagedNames[i]};
-        own[count++] = {&paths.archives[i].backup, kCopyNames[i]};
+        own[count++] = {&paths.archives[i].copy, kCopyNames[i]};
     }
     own[count++] = {&paths.preparing, kPreparingName};
     own[count++] = {&paths.replacing, kReplacingName};
@@ -130,7 +130,7 @@ bool SameBytes(FileLayer& files, const VPath& a, const VPath& b)
 bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
 {
     for (int i = 0; i + 1 < kArchiveCount; ++i)
-        if (!record.archives[i].existed || !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
+        if (!record.archives[i].existed || !IsRecordedCopy(files, paths.archives[i].copy, record.archives[i]))
             return false;
     return true;
 }
@@ -146,8 +146,8 @@ int FindForeignLeftovers(FileLayer& files, const PatchPaths& paths, const Payloa
         const ArchivePaths& archive = paths.archives[i];
         if (files.Exists(archive.staged.Text()) && !record && !FileHolds(files, archive.staged, payloads[i]))
             found[count++] = kStagedNames[i];
-        if (files.Exists(archive.backup.Text()) && !SameBytes(files, archive.target, archive.backup) &&
-            !(record && (IsRecordedCopy(files, archive.backup, record->archives[i]) ||
+        if (files.Exists(archive.copy.Text()) && !SameBytes(files, archive.target, archive.copy) &&
+            !(record && (IsRecordedCopy(files, archive.copy, record->archives[i]) ||
                          HoldsRecordedBytes(files, archive.target, record->archives[i]))))
             found[count++] = kCopyNames[i];
     }

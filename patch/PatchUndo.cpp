@@ -11,7 +11,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
     // would leave a new mix.
     for (int i = 0; i < kArchiveCount; ++i) {
         if (replaced[i] && record.archives[i].existed &&
-            !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
+            !IsRecordedCopy(files, paths.archives[i].copy, record.archives[i]))
             return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }
     for (int i = kArchiveCount - 1; i >= 0; --i) {
@@ -19,7 +19,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
             continue;
         const ArchivePaths& archive = paths.archives[i];
         PatchResult result = record.archives[i].existed
-                                 ? ReplaceArchive(files, archive.backup, archive.target, kArchiveNames[i])
+                                 ? ReplaceArchive(files, archive.copy, archive.target, kArchiveNames[i])
                                  : RemoveOurs(files, archive.target, kArchiveNames[i]);
         if (result.Failed())
             return result;
@@ -33,7 +33,7 @@ PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const V
     PatchResult first = kStepDone;
     for (int i = 0; i < kArchiveCount; ++i) {
         for (PatchResult result : {RemoveOurs(files, paths.archives[i].staged, kStagedNames[i]),
-                                   RemoveOurs(files, paths.archives[i].backup, kCopyNames[i])}) {
+                                   RemoveOurs(files, paths.archives[i].copy, kCopyNames[i])}) {
             if (result.Failed() && !first.Failed())
                 first = result;
         }

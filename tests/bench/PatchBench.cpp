@@ -112,7 +112,7 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     // The record and the copies, then the replaces, as the patch makes them.
     WriteJournal(Files(), paths, record);
     for (int i = 0; i + 1 < kArchiveCount; ++i)
-        Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].backup.Text());
+        Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].copy.Text());
     u = NowSeconds();
     phases.recording += u - t;
     BeginReplacing(Files(), paths);

@@ -42,7 +42,7 @@ protected:
         }
         ASSERT_FALSE(WriteJournal(Files(), paths, record).Failed());
         for (int i = 0; i + 1 < kArchiveCount; ++i)
-            ASSERT_TRUE(CopyFileW(paths.archives[i].target.Text(), paths.archives[i].backup.Text(), TRUE));
+            ASSERT_TRUE(CopyFileW(paths.archives[i].target.Text(), paths.archives[i].copy.Text(), TRUE));
         ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
         for (int i = 0; i < replaced; ++i)
             ASSERT_TRUE(MoveFileExW(paths.archives[i].staged.Text(), paths.archives[i].target.Text(),
