@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // The installed edition, recognised by the size of "Arc04.dat". A signed 32-bit code:
-// a record may carry a code outside the five, which counts as unknown.
+// a journal may carry a code outside the five, which counts as unknown.
 enum Edition : std::int32_t {
     EditionUnknown = 0,
     EditionNormal = 1,

@@ -16,7 +16,7 @@ enum class PatchFailure {
     ReadOnly,        // read-only file, or no write access to it or its folder
     DiskFull,        // not enough room for the new files
     DamagedProgram,  // a payload is missing from the program or its bytes are damaged
-    NotOurs,         // a file of a name the patch uses that neither its bytes nor a record prove ours
+    NotOurs,         // a file of a name the patch uses that neither its bytes nor a journal prove ours
     AnotherCopy,     // another copy of the program is patching this installation now
     Other,
 };

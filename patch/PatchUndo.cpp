@@ -4,21 +4,21 @@
 
 using VLib3::VPath;
 
-PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalRecord& record,
+PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalContents& journal,
                             const bool (&replaced)[kArchiveCount])
 {
     // Every copy is checked before any archive is touched: an undo that stops half-way
     // would leave a new mix.
     for (int i = 0; i < kArchiveCount; ++i) {
-        if (replaced[i] && record.archives[i].existed &&
-            !IsRecordedCopy(files, paths.archives[i].copy, record.archives[i]))
+        if (replaced[i] && journal.archives[i].existed &&
+            !IsOwnCopy(files, paths.archives[i].copy, journal.archives[i]))
             return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }
     for (int i = kArchiveCount - 1; i >= 0; --i) {
         if (!replaced[i])
             continue;
         const ArchivePaths& archive = paths.archives[i];
-        PatchResult result = record.archives[i].existed
+        PatchResult result = journal.archives[i].existed
                                  ? ReplaceArchive(files, archive.copy, archive.target, kArchiveNames[i])
                                  : RemoveOurs(files, archive.target, kArchiveNames[i]);
         if (result.Failed())
@@ -27,7 +27,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
     return kStepDone;
 }
 
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VPath& journal,
+PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VPath& journalPath,
                               const wchar_t* journalName)
 {
     PatchResult first = kStepDone;
@@ -38,8 +38,8 @@ PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const V
                 first = result;
         }
     }
-    // The record stays while any of its files does.
+    // The journal stays while any of its files does.
     if (first.Failed())
         return first;
-    return RemoveOurs(files, journal, journalName);
+    return RemoveOurs(files, journalPath, journalName);
 }

@@ -208,7 +208,7 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrCopy)
 }
 
 // A copy that fails on a full disk, or that does not hold its archive's bytes when read
-// back: nothing of the patch's own is left, the record included, which is renamed only
+// back: nothing of the patch's own is left, the journal included, which is renamed only
 // once every copy is on the disk and checked.
 class FaultyCopy : public ForwardingFiles {
 public:
