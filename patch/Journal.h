@@ -3,6 +3,7 @@
 #include "patch/FileLayer.h"
 #include "patch/PatchFiles.h"
 #include "patch/PatchResult.h"
+#include "patch/PayloadCatalogue.h"
 
 #include <cstdint>
 

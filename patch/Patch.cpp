@@ -1,12 +1,15 @@
 #include "patch/Patch.h"
 
+#include "patch/FileLayer.h"
 #include "patch/Journal.h"
+#include "patch/PatchFiles.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchPreflight.h"
 #include "patch/PatchReplace.h"
 #include "patch/PatchRun.h"
 #include "patch/PatchStaging.h"
 #include "patch/PatchUndo.h"
+#include "patch/PayloadCatalogue.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 

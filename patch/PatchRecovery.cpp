@@ -1,8 +1,10 @@
 #include "patch/PatchRecovery.h"
 
 #include "patch/ArchiveMove.h"
+#include "patch/Edition.h"
 #include "patch/InstallLocation.h"
 #include "patch/Journal.h"
+#include "patch/PatchFiles.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchStaging.h"
 #include "patch/PatchUndo.h"

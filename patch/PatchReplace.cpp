@@ -2,6 +2,7 @@
 
 #include "patch/ArchiveMove.h"
 #include "patch/PatchUndo.h"
+#include "patch/PayloadCatalogue.h"
 
 PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
 {

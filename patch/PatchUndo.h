@@ -3,6 +3,7 @@
 #include "patch/Journal.h"
 #include "patch/PatchFiles.h"
 #include "patch/PatchResult.h"
+#include "patch/PayloadCatalogue.h"
 #include "support/VPath.h"
 
 // The archives marked replaced (all holding their payloads) get their old bytes back,
