@@ -88,13 +88,13 @@ file(CONFIGURE OUTPUT ${QUORVINT_GENERATED_DIR}/PayloadHashes.h CONTENT
 #pragma once
 #include <cstdint>
 
-struct PayloadRecord {
+struct PayloadHash {
     std::uint16_t id;
     std::uint32_t size;
     unsigned char sha256[32];
 };
 
-inline constexpr PayloadRecord kPayloadRecords[] = {
+inline constexpr PayloadHash kPayloadHashes[] = {
 @hash_lines@};
 
 inline constexpr bool kPlaceholderPayloads = @placeholder_flag@;

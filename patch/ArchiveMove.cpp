@@ -1,6 +1,5 @@
 #include "patch/ArchiveMove.h"
 
-#include "patch/FileFailure.h"
 #include "patch/FileRetry.h"
 #include "patch/PatchFiles.h"
 

@@ -1,7 +1,5 @@
 #include "patch/Edition.h"
 
-#include "patch/PayloadCatalogue.h"
-
 #include "PayloadHashes.h"
 
 namespace {
@@ -9,18 +7,18 @@ namespace {
 constexpr std::int32_t kNormalPatchedSize = 2025242;
 constexpr std::int32_t kBonusPatchedSize = 2025515;
 
-constexpr std::int64_t RecordedSize(std::uint16_t id)
+constexpr std::int64_t EmbeddedSize(std::uint16_t id)
 {
-    for (const PayloadRecord& record : kPayloadRecords) {
-        if (record.id == id)
-            return record.size;
+    for (const PayloadHash& payload : kPayloadHashes) {
+        if (payload.id == id)
+            return payload.size;
     }
     return -1;
 }
 
 // A patched game is recognised by the size of the "Arc04.dat" that the patch wrote.
-static_assert(RecordedSize(kNormalArc04Payload) == kNormalPatchedSize, "the normal edition's patched size");
-static_assert(RecordedSize(kBonusArc04Payload) == kBonusPatchedSize, "the bonus edition's patched size");
+static_assert(EmbeddedSize(kNormalArc04Payload) == kNormalPatchedSize, "the normal edition's patched size");
+static_assert(EmbeddedSize(kBonusArc04Payload) == kBonusPatchedSize, "the bonus edition's patched size");
 
 } // namespace
 

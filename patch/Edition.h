@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // The installed edition, recognised by the size of "Arc04.dat". A signed 32-bit code:
-// a record may carry a code outside the five, which counts as unknown.
+// a journal may carry a code outside the five, which counts as unknown.
 enum Edition : std::int32_t {
     EditionUnknown = 0,
     EditionNormal = 1,
@@ -14,3 +14,7 @@ enum Edition : std::int32_t {
 // The edition that a size of "Arc04.dat" stands for; EditionUnknown for any other size,
 // the failure value -1 included.
 Edition EditionFromArchiveSize(std::int32_t size);
+
+// The payloads that become "Arc04.dat": their sizes are the patched editions' sizes.
+constexpr std::uint16_t kNormalArc04Payload = 135;
+constexpr std::uint16_t kBonusArc04Payload = 131;

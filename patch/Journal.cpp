@@ -1,9 +1,7 @@
 #include "patch/Journal.h"
 
 #include "host/HostHash.h"
-#include "patch/ArchiveMove.h"
-#include "patch/FileFailure.h"
-#include "patch/PatchStaging.h"
+#include "patch/FileWrite.h"
 
 #include <cstring>
 
@@ -15,7 +13,7 @@ namespace {
 constexpr unsigned char kMark[8] = {'Q', 'V', 'P', 'A', 'T', 'C', 'H', 1};
 constexpr std::uint32_t kArchiveBytes = 1 + 4 + 32;
 constexpr std::uint32_t kBodyBytes = sizeof kMark + 2 + kArchiveCount * kArchiveBytes;
-constexpr std::uint32_t kRecordBytes = kBodyBytes + 32;
+constexpr std::uint32_t kJournalBytes = kBodyBytes + 32;
 
 void PutSize(unsigned char* at, std::uint32_t value)
 {
@@ -31,14 +29,14 @@ std::uint32_t GetSize(const unsigned char* at)
     return value;
 }
 
-bool Encode(const JournalRecord& record, unsigned char (&bytes)[kRecordBytes])
+bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes])
 {
     unsigned char* at = bytes;
     std::memcpy(at, kMark, sizeof kMark);
     at += sizeof kMark;
-    *at++ = static_cast<unsigned char>(record.edition);
-    *at++ = record.removeSaves ? 1 : 0;
-    for (const ArchiveRecord& archive : record.archives) {
+    *at++ = static_cast<unsigned char>(journal.edition);
+    *at++ = journal.removeSaves ? 1 : 0;
+    for (const ArchiveMeasure& archive : journal.archives) {
         *at++ = archive.existed ? 1 : 0;
         PutSize(at, archive.size);
         std::memcpy(at + 4, archive.sha256, 32);
@@ -51,18 +49,18 @@ bool Encode(const JournalRecord& record, unsigned char (&bytes)[kRecordBytes])
     return true;
 }
 
-bool Decode(const unsigned char (&bytes)[kRecordBytes], JournalRecord& record)
+bool Decode(const unsigned char (&bytes)[kJournalBytes], JournalContents& journal)
 {
     unsigned char checksum[32];
     if (std::memcmp(bytes, kMark, sizeof kMark) != 0 || !host::ComputeSha256(bytes, kBodyBytes, checksum) ||
         std::memcmp(bytes + kBodyBytes, checksum, sizeof checksum) != 0)
         return false;
     const unsigned char* at = bytes + sizeof kMark;
-    record.edition = static_cast<Edition>(*at++);
+    journal.edition = static_cast<Edition>(*at++);
     if (*at > 1)
         return false;
-    record.removeSaves = *at++ == 1;
-    for (ArchiveRecord& archive : record.archives) {
+    journal.removeSaves = *at++ == 1;
+    for (ArchiveMeasure& archive : journal.archives) {
         if (*at > 1)
             return false;
         archive.existed = *at++ == 1;
@@ -70,11 +68,11 @@ bool Decode(const unsigned char (&bytes)[kRecordBytes], JournalRecord& record)
         std::memcpy(archive.sha256, at + 4, 32);
         at += kArchiveBytes - 1;
     }
-    return record.edition == EditionNormal || record.edition == EditionBonus;
+    return journal.edition == EditionNormal || journal.edition == EditionBonus;
 }
 
 // Size and SHA-256 of a file read a chunk at a time; false when it cannot be read.
-bool HashFile(FileLayer& files, const VPath& path, ArchiveRecord& record)
+bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
 {
     LayerFile file(files);
     if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
@@ -90,9 +88,9 @@ bool HashFile(FileLayer& files, const VPath& path, ArchiveRecord& record)
             break;
         size += got;
     }
-    if (size > 0xFFFFFFFFu || !hash.Finish(record.sha256))
+    if (size > 0xFFFFFFFFu || !hash.Finish(measure.sha256))
         return false;
-    record.size = static_cast<std::uint32_t>(size);
+    measure.size = static_cast<std::uint32_t>(size);
     return true;
 }
 
@@ -105,61 +103,61 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
     FileLayer::Status status = file.OpenToRead(path.Text());
     if (status == FileLayer::Status::NotFound)
         return read;
-    read.state = JournalState::NotARecord;
+    read.state = JournalState::NotAJournal;
     if (status != FileLayer::Status::Ok) {
         // Opening a folder is refused: still something of that name.
         return read;
     }
-    // Anyone may write a record that verifies; one the player's account did not make is
+    // Anyone may write a journal that verifies; one the player's account did not make is
     // not this program's, nor is a link to one.
     if (files.IsLink(path.Text()) || !files.OwnedByUserOrAdministrators(path.Text()))
         return read;
-    unsigned char bytes[kRecordBytes];
+    unsigned char bytes[kJournalBytes];
     std::uint32_t got = 0;
     std::uint32_t more = 0;
     unsigned char extra[1];
-    while (got < kRecordBytes) {
+    while (got < kJournalBytes) {
         std::uint32_t part = 0;
-        if (file.Read(bytes + got, kRecordBytes - got, &part) != FileLayer::Status::Ok || part == 0)
+        if (file.Read(bytes + got, kJournalBytes - got, &part) != FileLayer::Status::Ok || part == 0)
             return read;
         got += part;
     }
-    // A longer file is no record either.
+    // A longer file is no journal either.
     if (file.Read(extra, 1, &more) != FileLayer::Status::Ok || more != 0)
         return read;
-    if (Decode(bytes, read.record))
+    if (Decode(bytes, read.contents))
         read.state = JournalState::Verified;
     return read;
 }
 
-PatchResult MeasureArchive(FileLayer& files, const VPath& archive, ArchiveRecord& record)
+PatchResult MeasureArchive(FileLayer& files, const VPath& archive, ArchiveMeasure& measure)
 {
-    record = ArchiveRecord();
+    measure = ArchiveMeasure();
     if (!files.Exists(archive.Text()))
         return kStepDone;
-    record.existed = true;
-    return HashFile(files, archive, record) ? kStepDone : StepFailed(PatchFailure::Other);
+    measure.existed = true;
+    return HashFile(files, archive, measure) ? kStepDone : StepFailed(PatchFailure::Other);
 }
 
-bool HoldsRecordedBytes(FileLayer& files, const VPath& path, const ArchiveRecord& record)
+bool HoldsMeasuredBytes(FileLayer& files, const VPath& path, const ArchiveMeasure& measure)
 {
-    ArchiveRecord now;
-    return record.existed && HashFile(files, path, now) && now.size == record.size &&
-           std::memcmp(now.sha256, record.sha256, sizeof now.sha256) == 0;
+    ArchiveMeasure now;
+    return measure.existed && HashFile(files, path, now) && now.size == measure.size &&
+           std::memcmp(now.sha256, measure.sha256, sizeof now.sha256) == 0;
 }
 
-bool IsRecordedCopy(FileLayer& files, const VPath& copy, const ArchiveRecord& record)
+bool IsOwnCopy(FileLayer& files, const VPath& copy, const ArchiveMeasure& before)
 {
     return !files.IsLink(copy.Text()) && files.OwnedByUserOrAdministrators(copy.Text()) &&
-           HoldsRecordedBytes(files, copy, record);
+           HoldsMeasuredBytes(files, copy, before);
 }
 
-PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
+PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
 {
-    unsigned char bytes[kRecordBytes];
-    if (!Encode(record, bytes))
+    unsigned char bytes[kJournalBytes];
+    if (!Encode(journal, bytes))
         return StepFailed(PatchFailure::Other, kPreparingName);
-    PatchResult result = WriteBlockToFile(files, paths.preparing, kRecordBytes, bytes);
+    PatchResult result = WriteBlockToFile(files, paths.preparing, kJournalBytes, bytes);
     if (result.Failed())
         result.fileName = kPreparingName;
     return result;
@@ -169,44 +167,4 @@ PatchResult BeginReplacing(FileLayer& files, const PatchPaths& paths)
 {
     const host::FileStatus status = files.Move(paths.preparing.Text(), paths.replacing.Text(), false);
     return StepResult(status, status == host::FileStatus::Exists ? kReplacingName : kPreparingName);
-}
-
-PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalRecord& record,
-                            const bool (&replaced)[kArchiveCount])
-{
-    // Every copy is checked before any archive is touched: an undo that stops half-way
-    // would leave a new mix.
-    for (int i = 0; i < kArchiveCount; ++i) {
-        if (replaced[i] && record.archives[i].existed &&
-            !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
-    }
-    for (int i = kArchiveCount - 1; i >= 0; --i) {
-        if (!replaced[i])
-            continue;
-        const ArchivePaths& archive = paths.archives[i];
-        PatchResult result = record.archives[i].existed
-                                 ? ReplaceArchive(files, archive.backup, archive.target, kArchiveNames[i])
-                                 : RemoveOurs(files, archive.target, kArchiveNames[i]);
-        if (result.Failed())
-            return result;
-    }
-    return kStepDone;
-}
-
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VPath& journal,
-                              const wchar_t* journalName)
-{
-    PatchResult first = kStepDone;
-    for (int i = 0; i < kArchiveCount; ++i) {
-        for (PatchResult result : {RemoveOurs(files, paths.archives[i].staged, kStagedNames[i]),
-                                   RemoveOurs(files, paths.archives[i].backup, kCopyNames[i])}) {
-            if (result.Failed() && !first.Failed())
-                first = result;
-        }
-    }
-    // The record stays while any of its files does.
-    if (first.Failed())
-        return first;
-    return RemoveOurs(files, journal, journalName);
 }

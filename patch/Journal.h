@@ -1,63 +1,54 @@
 #pragma once
 #include "patch/Edition.h"
 #include "patch/FileLayer.h"
-#include "patch/Patch.h"
 #include "patch/PatchFiles.h"
+#include "patch/PatchResult.h"
+#include "patch/PayloadCatalogue.h"
 
 #include <cstdint>
 
-// The patch's record, "Patch.qv1" while files are prepared and "Patch.qv2" once archives
+// The patch's journal, "Patch.qv1" while files are prepared and "Patch.qv2" once archives
 // are replaced. It holds only what the disk cannot tell afterwards: which archives were
 // there before, their old sizes and SHA-256, the edition and the player's choice about
 // the saves. It carries a format mark and a checksum: a file of either name that does
-// not verify is no record at all, neither cut short nor anything else.
+// not verify is no journal at all, neither cut short nor anything else.
 
-struct ArchiveRecord {
+// An archive's size and SHA-256, as MeasureArchive finds it.
+struct ArchiveMeasure {
     bool existed = false;
     std::uint32_t size = 0;
     unsigned char sha256[32] = {};
 };
 
-struct JournalRecord {
+// What the journal holds; archives are as they were before the patch.
+struct JournalContents {
     Edition edition = EditionUnknown;
     bool removeSaves = false;
-    ArchiveRecord archives[kArchiveCount];
+    ArchiveMeasure archives[kArchiveCount];
 };
 
 enum class JournalState {
-    Absent,      // no file or folder of that name
-    Verified,    // a whole record: its format mark and checksum hold
-    NotARecord,  // something of that name that is no record (damaged, foreign, a folder, unreadable)
+    Absent,       // no file or folder of that name
+    Verified,     // a whole journal: its format mark and checksum hold
+    NotAJournal,  // something of that name that is no journal (damaged, foreign, a folder, unreadable)
 };
 struct JournalRead {
     JournalState state = JournalState::Absent;
-    JournalRecord record;
+    JournalContents contents;
 };
 JournalRead ReadJournal(FileLayer& files, const VLib3::VPath& path);
 
-// The archive as it is now into `record`: existed false when there is none.
-PatchResult MeasureArchive(FileLayer& files, const VLib3::VPath& archive, ArchiveRecord& record);
-// True when the file has the size and SHA-256 the record gives for an archive that existed.
-bool HoldsRecordedBytes(FileLayer& files, const VLib3::VPath& path, const ArchiveRecord& record);
-// A copy the patch may put back: no link, the recorded bytes, and where Windows can say,
-// owned by the user or the Administrators, since anyone may plant a copy with the right bytes.
-bool IsRecordedCopy(FileLayer& files, const VLib3::VPath& copy, const ArchiveRecord& record);
+// The archive as it is now into `measure`: existed false when there is none.
+PatchResult MeasureArchive(FileLayer& files, const VLib3::VPath& archive, ArchiveMeasure& measure);
+// True when the file has the size and SHA-256 of `measure`, of an archive that existed.
+bool HoldsMeasuredBytes(FileLayer& files, const VLib3::VPath& path, const ArchiveMeasure& measure);
+// A copy the patch may put back: no link, the bytes the journal gives, and where Windows
+// can say, owned by the user or the Administrators, since anyone may plant a copy with
+// the right bytes.
+bool IsOwnCopy(FileLayer& files, const VLib3::VPath& copy, const ArchiveMeasure& before);
 
 // Writes "Patch.qv1" and puts it on the disk; on failure no file of that name is left
 // but one that was there before.
-PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalRecord& record);
+PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalContents& journal);
 // "Patch.qv1" becomes "Patch.qv2": from here on archives may be replaced.
 PatchResult BeginReplacing(FileLayer& files, const PatchPaths& paths);
-
-// The archives marked replaced (all holding their payloads) get their old bytes back,
-// the last first: the copy moved back over the archive when its bytes are those the
-// record gives, the archive removed when the record says there was none. Nothing is put
-// back on the record's word alone: a copy that does not match stops the undo, and that
-// copy is named.
-PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const JournalRecord& record,
-                            const bool (&replaced)[kArchiveCount]);
-
-// The staged files and copies go, then the record at `journal` (either name), so that
-// whatever an interruption leaves stays under the record.
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VLib3::VPath& journal,
-                              const wchar_t* journalName);

@@ -1,12 +1,15 @@
 #include "patch/Patch.h"
 
-#include "patch/FileFailure.h"
+#include "patch/FileLayer.h"
 #include "patch/Journal.h"
+#include "patch/PatchFiles.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchPreflight.h"
 #include "patch/PatchReplace.h"
 #include "patch/PatchRun.h"
 #include "patch/PatchStaging.h"
+#include "patch/PatchUndo.h"
+#include "patch/PayloadCatalogue.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 
@@ -16,8 +19,8 @@ namespace {
 
 constexpr PatchResult kInvalidEdition = {PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false};
 
-// The files this run has made so far, removed again, the record last, unless the run
-// gets as far as replacing archives: from then on the record governs them.
+// The files this run has made so far, removed again, the journal last, unless the run
+// gets as far as replacing archives: from then on the journal governs them.
 class PreparedFiles {
 public:
     explicit PreparedFiles(FileLayer& files) : files_(files) {}
@@ -60,7 +63,7 @@ PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const 
     for (int i = 0; i < kArchiveCount; ++i) {
         if (files.Exists(paths.archives[i].staged.Text()))
             return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
-        if (files.Exists(paths.archives[i].backup.Text()))
+        if (files.Exists(paths.archives[i].copy.Text()))
             return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
     }
     if (files.Exists(paths.preparing.Text()))
@@ -70,12 +73,12 @@ PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const 
     return kStepDone;
 }
 
-// The record, then the staged payloads read back, then the copies, each on the disk
-// before the record is renamed: nothing that the game reads is touched yet.
+// The journal, then the staged payloads read back, then the copies, each on the disk
+// before the journal is renamed: nothing that the game reads is touched yet.
 PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                    const JournalRecord& record, PreparedFiles& made)
+                    const JournalContents& journal, PreparedFiles& made)
 {
-    PatchResult result = WriteJournal(files, paths, record);
+    PatchResult result = WriteJournal(files, paths, journal);
     if (result.Failed())
         return result;
     made.Made(paths.preparing);
@@ -87,17 +90,17 @@ PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&p
     }
     // The last archive needs no copy: once it is in place the patch is complete.
     for (int i = 0; i + 1 < kArchiveCount; ++i) {
-        if (!record.archives[i].existed)
+        if (!journal.archives[i].existed)
             continue;
         const ArchivePaths& archive = paths.archives[i];
-        result = StepResult(files.CopyToNew(archive.target.Text(), archive.backup.Text()), kArchiveNames[i]);
+        result = StepResult(files.CopyToNew(archive.target.Text(), archive.copy.Text()), kArchiveNames[i]);
         if (result.failure == PatchFailure::NotOurs)
             result.fileName = kCopyNames[i];
         if (result.Failed())
             return result;
-        made.Made(archive.backup);
-        // The copy is what an undo puts back: it must be the bytes the record gives.
-        if (!HoldsRecordedBytes(files, archive.backup, record.archives[i]))
+        made.Made(archive.copy);
+        // The copy is what an undo puts back: it must be the bytes the journal gives.
+        if (!HoldsMeasuredBytes(files, archive.copy, journal.archives[i]))
             return StepFailed(PatchFailure::Other, kArchiveNames[i]);
     }
     return BeginReplacing(files, paths);
@@ -114,33 +117,33 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
         return result;
 
     Payload payloads[kArchiveCount];
-    JournalRecord record;
-    record.edition = info.edition;
-    record.removeSaves = removeSaves;
+    JournalContents journal;
+    journal.edition = info.edition;
+    journal.removeSaves = removeSaves;
     for (int i = 0; i < kArchiveCount; ++i)
         payloads[i] = lookup(set.entries[i].payloadId);
     result = CheckBeforeWriting(files, info, set, payloads, paths);
     if (result.Failed())
         return result;
-    // The last archive gets no copy, so its old bytes are never put back: the record says
-    // only that it was there, and the patch does not read it through.
+    // The last archive gets no copy, so its old bytes are never put back: the journal
+    // says only that it was there, and the patch does not read it through.
     for (int i = 0; i + 1 < kArchiveCount; ++i) {
-        result = MeasureArchive(files, paths.archives[i].target, record.archives[i]);
+        result = MeasureArchive(files, paths.archives[i].target, journal.archives[i]);
         if (result.Failed())
             return StepFailed(result.failure, kArchiveNames[i]);
     }
-    record.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
+    journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
     {
         PreparedFiles made(files);
-        result = Prepare(files, paths, payloads, record, made);
+        result = Prepare(files, paths, payloads, journal, made);
         if (result.Failed())
             return result;
         made.HandOver();
     }
-    result = ReplaceArchives(files, paths, record);
+    result = ReplaceArchives(files, paths, journal);
     if (result.Failed())
         return result;
-    // The saves go only once the new archives are all in place, and before the record:
+    // The saves go only once the new archives are all in place, and before the journal:
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
         DeleteSaveData(info.saveDir, files);

@@ -1,39 +1,6 @@
 #pragma once
 #include "patch/InstallInfo.h"
-
-enum class PatchOutcome {
-    Applied,         // all three archives hold their payloads (for a step: it went through)
-    InvalidEdition,  // the edition has no payload set; nothing was touched
-    Failed,          // see failure and fileName
-};
-
-// Why the patch, or one of its steps, did not go through.
-enum class PatchFailure {
-    None,
-    InUse,           // held open by another program (the game running)
-    ReadOnly,        // read-only file, or no write access to it or its folder
-    DiskFull,        // not enough room for the new files
-    DamagedProgram,  // a payload is missing from the program or its bytes are damaged
-    NotOurs,         // a file of a name the patch uses that neither its bytes nor a record prove ours
-    AnotherCopy,     // another copy of the program is patching this installation now
-    Other,
-};
-
-// The one vocabulary of results of the patch and of each of its steps.
-struct PatchResult {
-    PatchOutcome outcome = PatchOutcome::Applied;
-    PatchFailure failure = PatchFailure::None;
-    const wchar_t* fileName = nullptr;  // the file concerned ("Arc04.dat"), null when none
-    bool changed = false;               // an archive already replaced could not be put back
-
-    bool Failed() const { return outcome == PatchOutcome::Failed; }
-};
-
-inline constexpr PatchResult kStepDone = {};
-inline PatchResult StepFailed(PatchFailure failure, const wchar_t* fileName = nullptr, bool changed = false)
-{
-    return {PatchOutcome::Failed, failure, fileName, changed};
-}
+#include "patch/PatchResult.h"
 
 // Replaces the edition's three archives without ever leaving one half-written, then
 // removes the save files when asked. Raises nothing.

@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
-// The files a patch run makes beside the archives. Their names carry ".qv", which no
-// one else uses, and are no longer than "Arc00.dat", so they fit wherever the archives
-// fit; each is created only where no file of its name is, so a player's own file is
-// never overwritten. Whether one found later is ours, its bytes or a verified record tell.
+// The files a patch run makes beside the archives. Their names carry ".qv", which no one
+// else uses, and are no longer than "Arc00.dat", so they fit wherever the archives fit;
+// each is created only where no file of its name is, so a player's own file is never
+// overwritten. Whether one found later is ours, its bytes or a verified journal tell.
 //   "Arc00.qvn"  the payload staged for "Arc00.dat"
 //   "Arc00.qvo"  the old bytes of "Arc00.dat", kept until the last archive is in place
-//   "Patch.qv1"  the record while the files are prepared: no archive is replaced yet
-//   "Patch.qv2"  the same record, renamed once every file is prepared and on the disk
+//   "Patch.qv1"  the journal while the files are prepared: no archive is replaced yet
+//   "Patch.qv2"  the same journal, renamed once every file is prepared and on the disk
 //   "Patch.qvl"  the lock, held while a patch or a recovery runs, gone when it ends
 extern const wchar_t* const kStagedNames[kArchiveCount];
 extern const wchar_t* const kCopyNames[kArchiveCount];
@@ -24,7 +24,7 @@ extern const wchar_t kLockName[];
 struct ArchivePaths {
     VLib3::VPath target;
     VLib3::VPath staged;
-    VLib3::VPath backup;
+    VLib3::VPath copy;
 };
 
 struct PatchPaths {

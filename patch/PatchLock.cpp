@@ -1,7 +1,5 @@
 #include "patch/PatchLock.h"
 
-#include "patch/FileFailure.h"
-
 using host::FileStatus;
 
 PatchResult TakePatchLock(host::FileLock& lock, const PatchPaths& paths)

@@ -1,5 +1,4 @@
 #include "patch/FileRetry.h"
-#include "patch/FileFailure.h"
 #include "patch/PatchPreflight.h"
 
 using host::FileStatus;

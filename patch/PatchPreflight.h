@@ -1,6 +1,6 @@
 #pragma once
 #include "patch/FileLayer.h"
-#include "patch/Patch.h"
+#include "patch/PatchResult.h"
 #include "support/VPath.h"
 
 #include <cstdint>

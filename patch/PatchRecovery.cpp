@@ -1,10 +1,13 @@
 #include "patch/PatchRecovery.h"
 
 #include "patch/ArchiveMove.h"
+#include "patch/Edition.h"
 #include "patch/InstallLocation.h"
 #include "patch/Journal.h"
+#include "patch/PatchFiles.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchStaging.h"
+#include "patch/PatchUndo.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 
@@ -50,7 +53,7 @@ int OwnFiles(const PatchPaths& paths, OwnFile (&own)[kLeftoverNames])
     int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         own[count++] = {&paths.archives[i].staged, kStagedNames[i]};
-        own[count++] = {&paths.archives[i].backup, kCopyNames[i]};
+        own[count++] = {&paths.archives[i].copy, kCopyNames[i]};
     }
     own[count++] = {&paths.preparing, kPreparingName};
     own[count++] = {&paths.replacing, kReplacingName};
@@ -67,7 +70,7 @@ bool AnyOwnFile(FileLayer& files, const PatchPaths& paths)
     return false;
 }
 
-// Without a record the edition is what "Arc04.dat" says: its payload, or its old size.
+// Without a journal the edition is what "Arc04.dat" says: its payload, or its old size.
 Edition EditionFromArchives(FileLayer& files, const PatchPaths& paths, const PayloadLookup& lookup)
 {
     const VPath& measured = paths.archives[kArchiveCount - 1].target;
@@ -76,7 +79,7 @@ Edition EditionFromArchives(FileLayer& files, const PatchPaths& paths, const Pay
         if (FileHolds(files, measured, lookup(set->entries[kArchiveCount - 1].payloadId)))
             return edition;
     }
-    ArchiveRecord now;
+    ArchiveMeasure now;
     if (MeasureArchive(files, measured, now).Failed() || !now.existed || now.size > 0x7FFFFFFFu)
         return EditionUnknown;
     Edition edition = EditionFromArchiveSize(static_cast<std::int32_t>(now.size));
@@ -122,37 +125,37 @@ PatchResult CompleteArchives(FileLayer& files, const PatchPaths& paths, const Pa
 
 bool SameBytes(FileLayer& files, const VPath& a, const VPath& b)
 {
-    ArchiveRecord first;
-    return !MeasureArchive(files, a, first).Failed() && first.existed && HoldsRecordedBytes(files, b, first);
+    ArchiveMeasure first;
+    return !MeasureArchive(files, a, first).Failed() && first.existed && HoldsMeasuredBytes(files, b, first);
 }
 
-bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
+bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
 {
     for (int i = 0; i + 1 < kArchiveCount; ++i)
-        if (!record.archives[i].existed || !IsRecordedCopy(files, paths.archives[i].backup, record.archives[i]))
+        if (!journal.archives[i].existed || !IsOwnCopy(files, paths.archives[i].copy, journal.archives[i]))
             return false;
     return true;
 }
 
 // A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
-// verified record stands over it. Those that are not go into `found`; gives their count.
+// verified journal stands over it. Those that are not go into `found`; gives their count.
 int FindForeignLeftovers(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                         const JournalRead& preparing, const JournalRead& replacing, const JournalRecord* record,
+                         const JournalRead& preparing, const JournalRead& replacing, const JournalContents* journal,
                          const wchar_t* (&found)[kLeftoverNames])
 {
     int count = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         const ArchivePaths& archive = paths.archives[i];
-        if (files.Exists(archive.staged.Text()) && !record && !FileHolds(files, archive.staged, payloads[i]))
+        if (files.Exists(archive.staged.Text()) && !journal && !FileHolds(files, archive.staged, payloads[i]))
             found[count++] = kStagedNames[i];
-        if (files.Exists(archive.backup.Text()) && !SameBytes(files, archive.target, archive.backup) &&
-            !(record && (IsRecordedCopy(files, archive.backup, record->archives[i]) ||
-                         HoldsRecordedBytes(files, archive.target, record->archives[i]))))
+        if (files.Exists(archive.copy.Text()) && !SameBytes(files, archive.target, archive.copy) &&
+            !(journal && (IsOwnCopy(files, archive.copy, journal->archives[i]) ||
+                          HoldsMeasuredBytes(files, archive.target, journal->archives[i]))))
             found[count++] = kCopyNames[i];
     }
-    if (preparing.state == JournalState::NotARecord)
+    if (preparing.state == JournalState::NotAJournal)
         found[count++] = kPreparingName;
-    if (replacing.state == JournalState::NotARecord)
+    if (replacing.state == JournalState::NotAJournal)
         found[count++] = kReplacingName;
     return count;
 }
@@ -162,18 +165,18 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
 {
     if (!AnyOwnFile(files, paths))
         return Ended(Recovery::NothingToDo);
-    // The edition is what "Arc04.dat" holds. A record of another edition came with a
-    // folder from another installation: it is no record of this one.
+    // The edition is what "Arc04.dat" holds. A journal of another edition came with a
+    // folder from another installation: it is no journal of this one.
     const Edition edition = EditionFromArchives(files, paths, lookup);
     JournalRead replacing = ReadJournal(files, paths.replacing);
     JournalRead preparing = ReadJournal(files, paths.preparing);
     for (JournalRead* read : {&replacing, &preparing})
-        if (read->state == JournalState::Verified && read->record.edition != edition)
-            read->state = JournalState::NotARecord;
+        if (read->state == JournalState::Verified && read->contents.edition != edition)
+            read->state = JournalState::NotAJournal;
     const bool replacingVerified = replacing.state == JournalState::Verified;
-    const JournalRecord* record = replacingVerified ? &replacing.record
-                                  : preparing.state == JournalState::Verified ? &preparing.record
-                                                                              : nullptr;
+    const JournalContents* journal = replacingVerified ? &replacing.contents
+                                     : preparing.state == JournalState::Verified ? &preparing.contents
+                                                                                 : nullptr;
     const PayloadSet* set = FindPayloadSet(edition);
     if (!set) {
         // Nothing to compare the files with: none of them can be proven ours.
@@ -194,22 +197,22 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
 
     // "Arc04.dat" goes in last: new, it means the patch was committed, and whatever is
     // not new yet is written from the program's own payloads.
-    Recovery archives = record ? Recovery::Undone : Recovery::NothingToDo;
+    Recovery archives = journal ? Recovery::Undone : Recovery::NothingToDo;
     if (isNew[0] && isNew[1] && isNew[2]) {
-        // Nothing to write: only a record says that a patch stopped here.
-        archives = record ? Recovery::Completed : Recovery::NothingToDo;
+        // Nothing to write: only a journal says that a patch stopped here.
+        archives = journal ? Recovery::Completed : Recovery::NothingToDo;
     } else if (isNew[kArchiveCount - 1]) {
-        PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, record != nullptr);
+        PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, journal != nullptr);
         if (forward.Failed()) {
             forward.changed = true;
             return Blocked(Recovery::NothingToDo, forward);
         }
         archives = Recovery::Completed;
     } else if (isNew[0] || isNew[1]) {
-        PatchResult undo = record ? PutArchivesBack(files, paths, *record, isNew)
-                                  : StepFailed(PatchFailure::NotOurs, replacing.state == JournalState::Absent
-                                                                          ? kPreparingName
-                                                                          : kReplacingName);
+        PatchResult undo = journal ? PutArchivesBack(files, paths, *journal, isNew)
+                                   : StepFailed(PatchFailure::NotOurs, replacing.state == JournalState::Absent
+                                                                           ? kPreparingName
+                                                                           : kReplacingName);
         if (undo.Failed() && undo.failure != PatchFailure::NotOurs) {
             undo.changed = true;
             return Blocked(Recovery::NothingToDo, undo);
@@ -218,7 +221,7 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
             archives = Recovery::Undone;
         } else {
             // No proof of the old bytes: the patch is completed instead.
-            PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, record != nullptr);
+            PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, journal != nullptr);
             if (forward.Failed()) {
                 forward.changed = true;
                 return Blocked(Recovery::NothingToDo, forward);
@@ -228,13 +231,13 @@ RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& s
     }
 
     const wchar_t* foreign[kLeftoverNames] = {};
-    if (const int count = FindForeignLeftovers(files, paths, payloads, preparing, replacing, record, foreign))
+    if (const int count = FindForeignLeftovers(files, paths, payloads, preparing, replacing, journal, foreign))
         return InTheWay(archives, foreign, count);
     // The saves go only where the disk shows a patch that stopped before removing them:
-    // a record of the replacing stage with the player's choice, and the copies it names,
+    // a journal of the replacing stage with the player's choice, and the copies it names,
     // which the patch removes only after the saves.
-    if (archives == Recovery::Completed && replacingVerified && record->removeSaves &&
-        HasItsCopies(files, paths, *record)) {
+    if (archives == Recovery::Completed && replacingVerified && journal->removeSaves &&
+        HasItsCopies(files, paths, *journal)) {
         DeleteSaveData(saveDir, files);
     }
     PatchResult discarded = kStepDone;

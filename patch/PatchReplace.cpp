@@ -1,8 +1,10 @@
 #include "patch/PatchReplace.h"
 
 #include "patch/ArchiveMove.h"
+#include "patch/PatchUndo.h"
+#include "patch/PayloadCatalogue.h"
 
-PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const JournalRecord& record)
+PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
 {
     bool replaced[kArchiveCount] = {};
     for (int i = 0; i < kArchiveCount; ++i) {
@@ -12,8 +14,8 @@ PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const Jou
             replaced[i] = true;
             continue;
         }
-        result.changed = PutArchivesBack(files, paths, record, replaced).Failed();
-        // Files that cannot go now stay in the record's care; the next start removes them.
+        result.changed = PutArchivesBack(files, paths, journal, replaced).Failed();
+        // What cannot go now stays in the journal's care; the next start removes it.
         if (!result.changed)
             DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
         return result;

@@ -1,6 +1,7 @@
 #pragma once
 #include "patch/FileLayer.h"
-#include "patch/Patch.h"
+#include "patch/InstallInfo.h"
+#include "patch/PatchResult.h"
 #include "patch/PayloadCatalogue.h"
 
 // ApplyPatch over the given files with the payloads taken from lookup.

@@ -9,10 +9,6 @@
 constexpr int kArchiveCount = 3;
 extern const wchar_t* const kArchiveNames[kArchiveCount];
 
-// The payloads that become "Arc04.dat": their sizes are the patched editions' sizes.
-constexpr std::uint16_t kNormalArc04Payload = 135;
-constexpr std::uint16_t kBonusArc04Payload = 131;
-
 // A payload's bytes inside the program image; data null when the payload is absent.
 struct Payload {
     std::uint32_t size = 0;

@@ -4,15 +4,17 @@
 #include "host/HostHash.h"
 #include "host/HostLibraries.h"
 #include "patch/Detection.h"
+#include "patch/FileWrite.h"
 #include "patch/InstallLocation.h"
-#include "patch/Patch.h"
 #include "patch/Journal.h"
+#include "patch/Patch.h"
+#include "patch/PatchRecovery.h"
 #include "patch/PatchReplace.h"
 #include "patch/PatchRun.h"
 #include "patch/PatchStaging.h"
-#include "patch/SaveData.h"
-#include "patch/PatchRecovery.h"
+#include "patch/PatchUndo.h"
 #include "patch/PayloadIntegrity.h"
+#include "patch/SaveData.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
 
@@ -73,8 +75,8 @@ bool PlainWriteAndRemoveSaves(const std::wstring& dir)
 }
 
 struct Phases {
-    double hashing = 0, writing = 0, readingBack = 0, measuring = 0, recording = 0, replacing = 0, saveRemoval = 0;
-    double Total() const { return hashing + writing + readingBack + measuring + recording + replacing + saveRemoval; }
+    double hashing = 0, writing = 0, readingBack = 0, measuring = 0, journal = 0, replacing = 0, saveRemoval = 0;
+    double Total() const { return hashing + writing + readingBack + measuring + journal + replacing + saveRemoval; }
 };
 
 // The steps of ApplyPatch one after another, each timed on its own.
@@ -100,21 +102,21 @@ void TimePhases(const std::wstring& dir, Phases& phases)
     }
     u = NowSeconds();
     phases.readingBack += u - t;
-    JournalRecord record;
-    record.edition = EditionNormal;
+    JournalContents journal;
+    journal.edition = EditionNormal;
     for (int i = 0; i + 1 < kArchiveCount; ++i)
-        MeasureArchive(Files(), paths.archives[i].target, record.archives[i]);
-    record.archives[kArchiveCount - 1].existed = true;
+        MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]);
+    journal.archives[kArchiveCount - 1].existed = true;
     t = NowSeconds();
     phases.measuring += t - u;
-    // The record and the copies, then the replaces, as the patch makes them.
-    WriteJournal(Files(), paths, record);
+    // The journal and the copies, then the replaces, as the patch makes them.
+    WriteJournal(Files(), paths, journal);
     for (int i = 0; i + 1 < kArchiveCount; ++i)
-        Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].backup.Text());
+        Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].copy.Text());
     u = NowSeconds();
-    phases.recording += u - t;
+    phases.journal += u - t;
     BeginReplacing(Files(), paths);
-    ReplaceArchives(Files(), paths, record);
+    ReplaceArchives(Files(), paths, journal);
     DiscardPatchFiles(Files(), paths, paths.replacing, kReplacingName);
     t = NowSeconds();
     phases.replacing += t - u;
@@ -172,7 +174,7 @@ bool BenchPatch(const std::wstring& parent)
                   {"staging: write and flush", &Phases::writing},
                   {"reading back", &Phases::readingBack},
                   {"old archives measured (copied ones)", &Phases::measuring},
-                  {"record and copies", &Phases::recording},
+                  {"journal and copies", &Phases::journal},
                   {"replacing", &Phases::replacing},
                   {"save removal", &Phases::saveRemoval}};
     std::printf("   where ApplyPatch's time goes (%d runs, mean ms):  200 saves  7 saves\n", kRuns);

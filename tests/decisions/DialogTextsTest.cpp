@@ -54,7 +54,7 @@ TEST(PatchFailureMessage, WithoutAFileNameSpeaksOfTheGameData)
     EXPECT_EQ(text, L"ゲームのデータを置き換えられませんでした。" + kUnchanged);
 }
 
-// A damaged record and its copies: all of them in one message, so that the player moves
+// A damaged journal and its copies: all of them in one message, so that the player moves
 // them once, not one per run.
 TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
 {

@@ -27,22 +27,22 @@ Bytes ProgramPayload(WORD id)
 class LeftoverRunTest : public InstallationTest {
 protected:
     // A normal-edition patch cut short as the program would leave it, after the first
-    // `replaced` archives went in: the record, the copies and the staged files remain.
+    // `replaced` archives went in: the journal, the copies and the staged files remain.
     void Interrupt(const SampleInstallation& game, int replaced, bool removeSaves)
     {
         const VLib3::VPath dir(game.Dir().c_str());
         const PatchPaths paths = PatchPathsIn(dir);
-        JournalRecord record;
-        record.edition = EditionNormal;
-        record.removeSaves = removeSaves;
+        JournalContents journal;
+        journal.edition = EditionNormal;
+        journal.removeSaves = removeSaves;
         const WORD ids[] = {133, 134, 135};
         for (int i = 0; i < kArchiveCount; ++i) {
-            ASSERT_FALSE(MeasureArchive(Files(), paths.archives[i].target, record.archives[i]).Failed());
+            ASSERT_FALSE(MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]).Failed());
             WriteFileBytes(paths.archives[i].staged.Text(), ProgramPayload(ids[i]));
         }
-        ASSERT_FALSE(WriteJournal(Files(), paths, record).Failed());
+        ASSERT_FALSE(WriteJournal(Files(), paths, journal).Failed());
         for (int i = 0; i + 1 < kArchiveCount; ++i)
-            ASSERT_TRUE(CopyFileW(paths.archives[i].target.Text(), paths.archives[i].backup.Text(), TRUE));
+            ASSERT_TRUE(CopyFileW(paths.archives[i].target.Text(), paths.archives[i].copy.Text(), TRUE));
         ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
         for (int i = 0; i < replaced; ++i)
             ASSERT_TRUE(MoveFileExW(paths.archives[i].staged.Text(), paths.archives[i].target.Text(),
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
 {
-    enum Leftover { Replaced1, Replaced1RecordDamaged, Committed, GarbageRecord, StrayStaged, LockHeld };
+    enum Leftover { Replaced1, Replaced1JournalDamaged, Committed, GarbageJournal, StrayStaged, LockHeld };
     const struct {
         const char* name;
         Leftover leftover;
@@ -81,12 +81,12 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
         bool savesKept;
         std::vector<std::wstring> left;  // of the patch's names, for the player to move
     } cases[] = {
-        {"interrupted, record whole", Replaced1, true, ExitInterruptedUndone, kNormalSize, true, {}},
-        {"interrupted, record damaged", Replaced1RecordDamaged, true, ExitLeftoverInTheWay, kNormalPatchedSize,
+        {"interrupted, journal whole", Replaced1, true, ExitInterruptedUndone, kNormalSize, true, {}},
+        {"interrupted, journal damaged", Replaced1JournalDamaged, true, ExitLeftoverInTheWay, kNormalPatchedSize,
          true, {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}},
         {"committed, saves to go", Committed, true, ExitInterruptedCompleted, kNormalPatchedSize, false, {}},
         {"committed, saves kept", Committed, false, ExitInterruptedCompleted, kNormalPatchedSize, true, {}},
-        {"garbage Patch.qv2", GarbageRecord, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Patch.qv2"}},
+        {"garbage Patch.qv2", GarbageJournal, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Patch.qv2"}},
         {"stray Arc04.qvn", StrayStaged, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Arc04.qvn"}},
         {"another copy running", LockHeld, false, ExitAnotherCopyRunning, kNormalSize, true, {L"Patch.qvl"}},
     };
@@ -96,18 +96,18 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
         HANDLE lock = INVALID_HANDLE_VALUE;
         switch (c.leftover) {
         case Replaced1:
-        case Replaced1RecordDamaged:
+        case Replaced1JournalDamaged:
             Interrupt(game, 1, c.removeSaves);
-            if (c.leftover == Replaced1RecordDamaged) {
-                Bytes record = ReadFileBytes(Join(game.Dir(), L"Patch.qv2"));
-                record[40] ^= 0x01;
-                WriteFileBytes(Join(game.Dir(), L"Patch.qv2"), record);
+            if (c.leftover == Replaced1JournalDamaged) {
+                Bytes journal = ReadFileBytes(Join(game.Dir(), L"Patch.qv2"));
+                journal[40] ^= 0x01;
+                WriteFileBytes(Join(game.Dir(), L"Patch.qv2"), journal);
             }
             break;
         case Committed:
             Interrupt(game, 3, c.removeSaves);
             break;
-        case GarbageRecord:
+        case GarbageJournal:
             WriteFileBytes(Join(game.Dir(), L"Patch.qv2"), PatternBytes(153, 2));
             break;
         case StrayStaged:

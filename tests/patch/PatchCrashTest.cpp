@@ -1,6 +1,7 @@
 // A patch cut short at every step of its file operations, as by the task manager, a
 // crash or the power going off, and the next start of the program.
 #include "patch/Detection.h"
+#include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -55,15 +56,15 @@ protected:
             Replay(changes[k], reached);
     }
 
-    // The record as the cut left it, damaged in one byte or gone.
-    enum class RecordAfterCut { AsLeft, Damaged, Removed };
-    bool Spoil(RecordAfterCut how)
+    // The journal as the cut left it, damaged in one byte or gone.
+    enum class JournalAfterCut { AsLeft, Damaged, Removed };
+    bool Spoil(JournalAfterCut how)
     {
         for (const wchar_t* name : {L"Patch.qv2", L"Patch.qv1"}) {
             const std::wstring path = game.File(name);
-            if (how == RecordAfterCut::AsLeft || !FileExists(path))
+            if (how == JournalAfterCut::AsLeft || !FileExists(path))
                 continue;
-            if (how == RecordAfterCut::Removed)
+            if (how == JournalAfterCut::Removed)
                 return DeleteFileW(path.c_str()) != 0;
             Bytes bytes = ReadFileBytes(path);
             if (bytes.empty())
@@ -176,25 +177,25 @@ TEST_P(InterruptedPatch, NextStartFinishesOrUndoesIt)
     }
 }
 
-// The power gone at any step, losing every write not yet flushed; and the record damaged
+// The power gone at any step, losing every write not yet flushed; and the journal damaged
 // in one byte or removed at that point: the archives' own bytes still decide.
-TEST_P(InterruptedPatch, PowerCutOrSpoiledRecordStillEndsWhole)
+TEST_P(InterruptedPatch, PowerCutOrSpoiledJournalStillEndsWhole)
 {
     for (std::size_t k = 0; k <= changes.size(); ++k) {
-        for (auto how : {RecordAfterCut::AsLeft, RecordAfterCut::Damaged, RecordAfterCut::Removed}) {
-            SCOPED_TRACE("power cut after " + std::to_string(k) + " changes, record " +
+        for (auto how : {JournalAfterCut::AsLeft, JournalAfterCut::Damaged, JournalAfterCut::Removed}) {
+            SCOPED_TRACE("power cut after " + std::to_string(k) + " changes, journal " +
                          std::to_string(static_cast<int>(how)));
             CutAfter(k, Reached::Whole, true);
-            if (how != RecordAfterCut::AsLeft && !Spoil(how))
+            if (how != JournalAfterCut::AsLeft && !Spoil(how))
                 continue;
             const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
             ExpectEnded(result);
-            // Once the record is renamed it is on the disk with every file it governs:
+            // Once the journal is renamed it is on the disk with every file it governs:
             // a power cut after that never leaves anything for the player to move.
             const bool renamed = std::any_of(changes.begin(), changes.begin() + k, [](const FileChange& c) {
                 return c.kind == FileChange::Move && IsFile(c.target, L"Patch.qv2");
             });
-            if (how == RecordAfterCut::AsLeft && renamed) {
+            if (how == JournalAfterCut::AsLeft && renamed) {
                 EXPECT_NE(result.outcome, Recovery::Blocked) << testing::PrintToString(result.problem.fileName);
             }
         }

@@ -105,10 +105,10 @@ TEST_F(PatchFaultTest, ReplaceRefusedLateRemovesAnArchiveThatWasNotThere)
 }
 
 // The game holds the replaced archives too, so they cannot be put back: their old bytes
-// stay in the backups, the player is told the game was changed, and the next start
+// stay in the copies, the player is told the game was changed, and the next start
 // puts them back. Meanwhile detection must not take the installation for patched, or
 // the player could never run the patch again: "Arc04.dat" goes last.
-TEST_F(PatchFaultTest, ArchivesThatCannotBePutBackKeepTheirBackups)
+TEST_F(PatchFaultTest, ArchivesThatCannotBePutBackKeepTheirCopies)
 {
     const wchar_t* const names[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"};
     for (int refused = 0; refused < 3; ++refused) {
@@ -117,8 +117,8 @@ TEST_F(PatchFaultTest, ArchivesThatCannotBePutBackKeepTheirBackups)
         RefusingReplace gameRunning(names[refused], true);
         ExpectFailure(Patch(gameRunning), PatchFailure::InUse, names[refused], refused > 0);
         for (int i = 0; i < refused; ++i) {
-            std::wstring backup = game.File(names[i]).replace(game.File(names[i]).size() - 3, 3, L"qvo");
-            EXPECT_TRUE(FileExists(backup) && ReadFileBytes(backup) == before.at(names[i])) << i;
+            std::wstring copy = game.File(names[i]).replace(game.File(names[i]).size() - 3, 3, L"qvo");
+            EXPECT_TRUE(FileExists(copy) && ReadFileBytes(copy) == before.at(names[i])) << i;
         }
         EXPECT_EQ(EditionFromArchiveSize(static_cast<std::int32_t>(FileSize(game.File(L"Arc04.dat")))),
                   EditionNormal);
@@ -196,7 +196,7 @@ TEST_F(PatchFaultTest, DamagedOrMissingPayload)
 
 // A file of the player's under a name the patch would make: the patch does not run
 // rather than take it.
-TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrBackup)
+TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrCopy)
 {
     for (const wchar_t* name : {L"Arc00.qvo", L"Arc04.qvn", L"Patch.qv1", L"Patch.qv2"}) {
         WriteFileBytes(game.File(name), PatternBytes(100, 9));
@@ -208,7 +208,7 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrBackup)
 }
 
 // A copy that fails on a full disk, or that does not hold its archive's bytes when read
-// back: nothing of the patch's own is left, the record included, which is renamed only
+// back: nothing of the patch's own is left, the journal included, which is renamed only
 // once every copy is on the disk and checked.
 class FaultyCopy : public ForwardingFiles {
 public:

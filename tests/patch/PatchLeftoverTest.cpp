@@ -1,8 +1,9 @@
 // What a start finds of an earlier patch, or of anyone else, under the patch's names:
 // the archives end all old or all new, or nothing is changed and the file in the way is
-// named; nothing of the player's is touched and no archive goes on a record's word.
+// named; nothing of the player's is touched and no archive goes on a journal's word.
 #include "host/HostHash.h"
 #include "patch/Journal.h"
+#include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -26,7 +27,7 @@ public:
     void SetUp() override { GameFiles::WriteSaves(temp.Path()); }
 
     // A patch stopped by the game after "Arc00.dat" went in, its undo refused too: the
-    // record, the copies and the remaining staged files stay.
+    // journal, the copies and the remaining staged files stay.
     void Interrupt()
     {
         RefusingReplace gameRunning(L"Arc01.dat", true);
@@ -42,25 +43,25 @@ public:
         Write(L"Arc00.qvn", PayloadBytes(133));
     }
 
-    // A verified record, as anyone can write one: "no archive was there before".
-    void PlantRecord(const wchar_t* name, Edition edition = EditionNormal, bool removeSaves = false)
+    // A verified journal, as anyone can write one: "no archive was there before".
+    void PlantJournal(const wchar_t* name, Edition edition = EditionNormal, bool removeSaves = false)
     {
-        JournalRecord record;
-        record.edition = edition;
-        record.removeSaves = removeSaves;
+        JournalContents journal;
+        journal.edition = edition;
+        journal.removeSaves = removeSaves;
         const PatchPaths paths = PatchPathsIn(dir);
         DeleteFileW(File(name).c_str());
-        ASSERT_FALSE(WriteJournal(Files(), paths, record).Failed());
+        ASSERT_FALSE(WriteJournal(Files(), paths, journal).Failed());
         if (std::wstring(name) == L"Patch.qv2") {
             ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
         }
     }
 
-    // A record whose checksum holds under another format mark, as a later version of the
+    // A journal whose checksum holds under another format mark, as a later version of the
     // program might write.
-    void PlantRecordOfAnotherFormat()
+    void PlantJournalOfAnotherFormat()
     {
-        PlantRecord(L"Patch.qv1");
+        PlantJournal(L"Patch.qv1");
         Bytes bytes = ReadFileBytes(File(L"Patch.qv1"));
         bytes[7] = 2;
         const std::size_t body = bytes.size() - 32;
@@ -95,22 +96,22 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         Archives archives;
         Recovery done;         // to the archives, before the file in the way was met
     } cases[] = {
-        {"interrupted, record whole", [](Leftovers& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
-        {"interrupted, record damaged in one byte",
+        {"interrupted, journal whole", [](Leftovers& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
+        {"interrupted, journal damaged in one byte",
          [](Leftovers& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
-        {"interrupted, record zero-filled",
+        {"interrupted, journal zero-filled",
          [](Leftovers& t) { t.Interrupt(); t.Write(L"Patch.qv2", Bytes(153, 0)); }, Recovery::Blocked, L"Arc00.qvo",
          Archives::New, Recovery::Completed},
-        {"interrupted, record gone",
+        {"interrupted, journal gone",
          [](Leftovers& t) { t.Interrupt(); DeleteFileW(t.File(L"Patch.qv2").c_str()); }, Recovery::Blocked,
          L"Arc00.qvo", Archives::New, Recovery::Completed},
-        {"interrupted, a copy with other bytes than the record gives",
+        {"interrupted, a copy with other bytes than the journal gives",
          [&](Leftovers& t) { t.Interrupt(); t.Write(L"Arc00.qvo", garbage); }, Recovery::Blocked, L"Arc00.qvo",
          Archives::New, Recovery::Completed},
-        {"interrupted, a file named Arc04.qvo beside the record (the patch never copies Arc04.dat)",
+        {"interrupted, a file named Arc04.qvo beside the journal (the patch never copies Arc04.dat)",
          [&](Leftovers& t) { t.Interrupt(); t.Write(L"Arc04.qvo", garbage); }, Recovery::Blocked, L"Arc04.qvo",
          Archives::Old, Recovery::Undone},
-        {"interrupted, a stray empty Patch.qv1 beside the record",
+        {"interrupted, a stray empty Patch.qv1 beside the journal",
          [](Leftovers& t) { t.Interrupt(); t.Write(L"Patch.qv1", {}); }, Recovery::Blocked, L"Patch.qv1",
          Archives::Old, Recovery::Undone},
         {"garbage Patch.qv2", [&](Leftovers& t) { t.Write(L"Patch.qv2", garbage); }, Recovery::Blocked,
@@ -119,9 +120,9 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
          L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
         {"empty Patch.qv1", [](Leftovers& t) { t.Write(L"Patch.qv1", {}); }, Recovery::Blocked, L"Patch.qv1",
          Archives::Old, Recovery::NothingToDo},
-        {"over-long record",
+        {"over-long journal",
          [](Leftovers& t) {
-             t.PlantRecord(L"Patch.qv1");
+             t.PlantJournal(L"Patch.qv1");
              Bytes bytes = ReadFileBytes(t.File(L"Patch.qv1"));
              bytes.push_back(0);
              t.Write(L"Patch.qv1", bytes);
@@ -135,44 +136,44 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
          Archives::Old, Recovery::NothingToDo},
         {"a staged file that holds its payload", [](Leftovers& t) { t.Write(L"Arc04.qvn", PayloadBytes(135)); },
          Recovery::NothingToDo, nullptr, Archives::Old, Recovery::NothingToDo},
-        {"both record names",
+        {"both journal names",
          [](Leftovers& t) {
-             t.PlantRecord(L"Patch.qv1");
+             t.PlantJournal(L"Patch.qv1");
              CopyFileW(t.File(L"Patch.qv1").c_str(), t.File(L"Patch.qv2").c_str(), TRUE);
          },
          Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
-        {"a planted record and staged file on a patched game",
+        {"a planted journal and staged file on a patched game",
          [&](Leftovers& t) {
              t.Patch();
-             t.PlantRecord(L"Patch.qv2");
+             t.PlantJournal(L"Patch.qv2");
              t.Write(L"Arc04.qvn", garbage);
          },
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
-        {"a planted record and foreign copies on a patched game",
+        {"a planted journal and foreign copies on a patched game",
          [&](Leftovers& t) {
              t.Patch();
              t.Write(L"Arc00.qvo", garbage);
              t.Write(L"Arc01.qvo", garbage);
-             t.PlantRecord(L"Patch.qv2");
+             t.PlantJournal(L"Patch.qv2");
          },
          Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
-        // The edition is what "Arc04.dat" holds; a record of another one is no record.
-        {"Arc00.dat new and a record of the bonus edition",
+        // The edition is what "Arc04.dat" holds; a journal of another one is no journal.
+        {"Arc00.dat new and a journal of the bonus edition",
          [](Leftovers& t) {
              t.Write(L"Arc00.dat", PayloadBytes(133));
-             t.PlantRecord(L"Patch.qv2", EditionBonus);
+             t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
          Recovery::Blocked, L"Patch.qv2", Archives::New, Recovery::Completed},
-        {"interrupted, its record replaced by one of the bonus edition",
+        {"interrupted, its journal replaced by one of the bonus edition",
          [](Leftovers& t) {
              t.Interrupt();
-             t.PlantRecord(L"Patch.qv2", EditionBonus);
+             t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
          Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
-        {"a patched game and a record of the bonus edition",
+        {"a patched game and a journal of the bonus edition",
          [](Leftovers& t) {
              t.Patch();
-             t.PlantRecord(L"Patch.qv2", EditionBonus);
+             t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
          Recovery::Blocked, L"Patch.qv2", Archives::New, Recovery::NothingToDo},
         // "Arc04.dat" new: the rest is written, a staged file that holds its payload used.
@@ -185,10 +186,10 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
          },
          Recovery::Blocked, L"Patch.qv1", Archives::New, Recovery::Completed},
         // Saves go only where the disk shows a patch stopped before their removal.
-        {"a patched game and a record asking to remove the saves, without its copies",
+        {"a patched game and a journal asking to remove the saves, without its copies",
          [](Leftovers& t) {
              t.Patch();
-             t.PlantRecord(L"Patch.qv2", EditionNormal, true);
+             t.PlantJournal(L"Patch.qv2", EditionNormal, true);
          },
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
         // An archive is new by its bytes, not by its size.
@@ -198,8 +199,8 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.Write(L"Patch.qv1", garbage);
          },
          Recovery::Blocked, L"Patch.qv1", Archives::Mixed, Recovery::NothingToDo},
-        {"a record of another format, its checksum whole",
-         [](Leftovers& t) { t.PlantRecordOfAnotherFormat(); }, Recovery::Blocked, L"Patch.qv1", Archives::Old,
+        {"a journal of another format, its checksum whole",
+         [](Leftovers& t) { t.PlantJournalOfAnotherFormat(); }, Recovery::Blocked, L"Patch.qv1", Archives::Old,
          Recovery::NothingToDo},
     };
     for (const auto& c : cases) {
@@ -216,7 +217,7 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         EXPECT_EQ(game.ArchivesNow(), c.archives);
         EXPECT_EQ(result.archives, c.done);
         EXPECT_FALSE(result.problem.changed);
-        // The player's saves stay: no record here asked for their removal.
+        // The player's saves stay: no journal here asked for their removal.
         for (const auto* names : {&SampleSaveNames(), &KeptFileNames()})
             for (const std::wstring& name : *names)
                 EXPECT_TRUE(FileExists(File(name.c_str()))) << "removed: " << testing::PrintToString(name);
@@ -242,8 +243,8 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
     }
 }
 
-// A damaged record leaves its copies unproven too: all of them are named at once, so that
-// the player moves them once, not one per run.
+// A damaged journal leaves its copies unproven too: all of them are named at once, so
+// that the player moves them once, not one per run.
 TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
 {
     Interrupt();
@@ -297,7 +298,7 @@ TEST_F(Leftovers, LockFileLeftByAPowerCut)
     EXPECT_TRUE(ReadFileBytes(File(L"Patch.qvl")) == PatternBytes(10, 1));
 }
 
-// Where Windows says who owns a file, a record or copy that another account made is not
+// Where Windows says who owns a file, a journal or copy that another account made is not
 // the patch's, whatever its bytes: the undo does not trust it and names it. Once through
 // a layer that says "another account", once on a file given to another Unix user, which
 // Wine reports as owned by another account.
@@ -313,13 +314,13 @@ private:
     const wchar_t* name_;
 };
 
-TEST_F(Leftovers, RecordOrCopyOfAnotherAccountIsNotThePatchs)
+TEST_F(Leftovers, JournalOrCopyOfAnotherAccountIsNotThePatchs)
 {
     const struct {
         const wchar_t* foreign;
         const wchar_t* named;
     } cases[] = {
-        {L"Patch.qv2", L"Arc00.qvo"},  // no record to undo by: the copies prove nothing
+        {L"Patch.qv2", L"Arc00.qvo"},  // no journal to undo by: the copies prove nothing
         {L"Arc00.qvo", L"Arc00.qvo"},  // the copy the undo would put back over "Arc00.dat"
     };
     for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 // tests make Unix symbolic links, which is what Wine and Proton players meet; Windows'
 // own links are seen by their attributes, which Wine cannot show.
 #include "patch/Journal.h"
+#include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -72,13 +73,13 @@ Bytes Convincing(const GameFiles& game, const std::wstring& name)
     if (name == L"Arc00.qvo")
         return ReadFileBytes(game.File(L"Arc00.dat"));
     if (name == L"Patch.qv1" || name == L"Patch.qv2") {
-        // A verified record, as the patch writes it.
+        // A verified journal, as the patch writes it.
         TempFolder other;
         const PatchPaths paths = PatchPathsIn(VLib3::VPath(other.Path().c_str()));
-        JournalRecord record;
-        record.edition = EditionNormal;
-        record.removeSaves = true;
-        EXPECT_FALSE(WriteJournal(Files(), paths, record).Failed());
+        JournalContents journal;
+        journal.edition = EditionNormal;
+        journal.removeSaves = true;
+        EXPECT_FALSE(WriteJournal(Files(), paths, journal).Failed());
         return ReadFileBytes(paths.preparing.Text());
     }
     return Bytes();  // the lock: an empty file, as a power cut leaves one
@@ -106,9 +107,10 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
             const PatchResult result =
                 RunOnce(true, kind == WindowsLinkSeenByItsAttributes ? static_cast<FileLayer&>(windowsLink) : Files());
             if (kind == UnixLinkToNothing && std::wstring(name) == L"Patch.qv2" && !result.Failed()) {
-                // Wine renames the record over a link to nothing as if no file were there;
-                // Windows refuses a rename without MOVEFILE_REPLACE_EXISTING over any name
-                // that is there, a link included, and the failure names it. Nothing is lost.
+                // Wine renames the journal over a link to nothing as if no file were
+                // there; Windows refuses a rename without MOVEFILE_REPLACE_EXISTING over
+                // any name that is there, a link included, and the failure names it.
+                // Nothing is lost.
                 EXPECT_EQ(game.ArchivesNow(), Archives::New);
             } else {
                 EXPECT_EQ(result.failure, PatchFailure::NotOurs);
@@ -169,7 +171,7 @@ TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
 {
     RefusingReplace gameRunning(L"Arc01.dat", true);
     ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).changed);
-    ASSERT_TRUE(DeleteFileW(game.File(L"Patch.qv2").c_str()));  // no record: only forward is left
+    ASSERT_TRUE(DeleteFileW(game.File(L"Patch.qv2").c_str()));  // no journal: only forward is left
     const std::wstring target = Join(elsewhere, L"Arc01.qvn");
     ASSERT_TRUE(MoveFileExW(game.File(L"Arc01.qvn").c_str(), target.c_str(), 0));
     MakeSymbolicLink(game.File(L"Arc01.qvn"), target);
@@ -184,7 +186,7 @@ TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
 
     RemoveSymbolicLink(game.File(L"Arc01.qvn"));
     result = RecoverInterruptedPatch(installDir, installDir);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);  // the copies, with no record to prove them
+    EXPECT_EQ(result.outcome, Recovery::Blocked);  // the copies, with no journal to prove them
     EXPECT_EQ(game.ArchivesNow(), Archives::New);
 }
 

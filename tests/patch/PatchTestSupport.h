@@ -27,7 +27,7 @@ public:
     // The model's sample saves and the files beside them, written into saveDir.
     static void WriteSaves(const std::wstring& saveDir) { WriteSampleSaves(saveDir); }
 
-    // Every archive holds its old bytes, and no staged file or backup is left.
+    // Every archive holds its old bytes, and no staged file or copy is left.
     void ExpectArchivesUnchanged() const;
     // Every archive holds its old bytes, or every archive holds its payload.
     enum class Archives { Old, New, Mixed };
@@ -47,7 +47,7 @@ private:
 using Snapshot = std::map<std::wstring, Bytes>;
 Snapshot FolderSnapshot(const std::wstring& folder);
 
-// No file of the patch's own ("*.qv*": staged files, backups, the journal, the write
+// No file of the patch's own ("*.qv*": staged files, copies, the journal, the write
 // probe) in the folder.
 void ExpectNoLeftovers(const std::wstring& folder);
 

@@ -38,7 +38,7 @@ bool IsFile(const std::wstring& path, const wchar_t* name);
 bool HasExtension(const std::wstring& path, const wchar_t* extension);
 
 // As the running game does, refuses every replace of one archive by its staged file
-// (none when archive is null) and, when asked, every move of a backup back over an
+// (none when archive is null) and, when asked, every move of a copy back over an
 // archive; the first `times` refusals of each only, when times is not negative.
 class RefusingReplace : public ForwardingFiles {
 public:

@@ -1,4 +1,4 @@
-#include "patch/FileFailure.h"
+#include "patch/PatchResult.h"
 
 using host::FileStatus;
 
