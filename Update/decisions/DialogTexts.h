@@ -1,7 +1,7 @@
 // Every text the main dialog shows, and the wording of the patch's outcomes.
 #pragma once
 #include "Update/decisions/StartCheck.h"
-#include "patch/Patch.h"
+#include "patch/PatchResult.h"
 
 #include <string>
 

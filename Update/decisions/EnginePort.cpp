@@ -1,6 +1,7 @@
 #include "Update/decisions/EnginePort.h"
 
 #include "host/HostErrorMode.h"
+#include "patch/Patch.h"
 
 const Detection& RealEnginePort::Located()
 {

@@ -2,7 +2,7 @@
 // it are driven by a fake in the tests.
 #pragma once
 #include "patch/Detection.h"
-#include "patch/Patch.h"
+#include "patch/PatchResult.h"
 #include "patch/PatchRecovery.h"
 
 class EnginePort {

@@ -1,7 +1,7 @@
 // The exit codes of the unattended mode, one for each way a run can end.
 #pragma once
 #include "Update/decisions/StartCheck.h"
-#include "patch/Patch.h"
+#include "patch/PatchResult.h"
 
 enum ExitCode : int {
     ExitPatched = 0,

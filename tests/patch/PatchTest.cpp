@@ -55,7 +55,7 @@ TEST_F(PatchTest, ReplacesTheArchivesThenRemovesTheSaves)
         EXPECT_FALSE(result.fileName);
         ExpectPatched(game, c);
         ExpectSavesRemoved(installDir);
-        EXPECT_EQ(info.edition, c.edition) << "ApplyPatch changes no field of its record";
+        EXPECT_EQ(info.edition, c.edition) << "ApplyPatch changes no field of the InstallInfo it is given";
 
         UninstallEntry entry(installDir);
         EXPECT_EQ(DetectGame().info.edition, c.patched);

@@ -14,7 +14,7 @@
 std::wstring MakeFolderOfLength(const std::wstring& base, std::size_t length);
 
 // An installed game of the shared model (tests/common/Installation.h) with what the
-// engine's tests ask of it: the three archives of an unpatched edition, its record, and
+// engine's tests ask of it: the three archives of an unpatched edition, its InstallInfo, and
 // checks on what became of its files.
 class GameFiles {
 public:
