@@ -40,9 +40,8 @@ protected:
         ASSERT_TRUE(ran.Snapshot() == FolderSnapshot(dir));
     }
 
-    // The folder as a run cut short after its first k changes left it: the change k
-    // itself made in part when reached says so. Then the first `restarted` changes of
-    // the next start, cut short in its turn.
+    // The folder as a run cut short after its first k changes left it, in memory: the
+    // change k itself made in part when reached says so.
     FolderModel CutModel(std::size_t k, Reached reached = Reached::Whole, bool powerCut = false)
     {
         FolderModel cut(dir, before);
@@ -60,6 +59,7 @@ protected:
         return cut;
     }
 
+    // The same on the disk.
     void CutAfter(std::size_t k, Reached reached = Reached::Whole, bool powerCut = false)
     {
         disk.Show(CutModel(k, reached, powerCut));
