@@ -4,6 +4,7 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
+#include "tests/patch/FolderModel.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 
@@ -33,16 +34,18 @@ protected:
         RecordingFiles run;
         ASSERT_EQ(ApplyPatchUsing(game.Info(), removeSaves, run, FindPayload).outcome, PatchOutcome::Applied);
         changes = run.Log();
+        // The cuts are made from the log in memory: it must give what the run left.
+        FolderModel ran(dir, before);
+        for (const FileChange& change : changes)
+            ran.Apply(change);
+        ASSERT_TRUE(ran.Snapshot() == FolderSnapshot(dir));
     }
 
-    // The folder as a run cut short after its first k changes left it: the change k
-    // itself made in part when reached says so.
-    void CutAfter(std::size_t k, Reached reached = Reached::Whole, bool powerCut = false)
+    // The folder as a run cut short after its first k changes left it, in memory: the
+    // change k itself made in part when reached says so.
+    FolderModel CutModel(std::size_t k, Reached reached = Reached::Whole, bool powerCut = false)
     {
-        RemoveTree(dir);
-        ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
-        for (const auto& file : before)
-            WriteFileBytes(game.File(file.first.c_str()), file.second);
+        FolderModel cut(dir, before);
         for (std::size_t i = 0; i < k; ++i) {
             // The power gone: a write that was not flushed before the cut is lost, its
             // length left in zeros.
@@ -50,10 +53,30 @@ protected:
                         std::none_of(changes.begin() + i, changes.begin() + k, [&](const FileChange& c) {
                             return c.kind == FileChange::Flush && c.path == changes[i].path;
                         });
-            Replay(changes[i], lost ? Reached::Zeros : Reached::Whole);
+            cut.Apply(changes[i], lost ? Reached::Zeros : Reached::Whole);
         }
         if (reached != Reached::Whole)
-            Replay(changes[k], reached);
+            cut.Apply(changes[k], reached);
+        return cut;
+    }
+
+    // The same on the disk.
+    void CutAfter(std::size_t k, Reached reached = Reached::Whole, bool powerCut = false)
+    {
+        disk.Show(CutModel(k, reached, powerCut));
+    }
+
+    // A recovery whose changes the folder is told of, so that the next cut rewrites them.
+    RecoveryResult Recover(RecordingFiles& files)
+    {
+        RecoveryResult result = RecoverInterruptedPatch(installDir, installDir, files);
+        disk.Touched(files.Log());
+        return result;
+    }
+    RecoveryResult Recover()
+    {
+        RecordingFiles files;
+        return Recover(files);
     }
 
     // The journal as the cut left it, damaged in one byte or gone.
@@ -64,6 +87,7 @@ protected:
             const std::wstring path = game.File(name);
             if (how == JournalAfterCut::AsLeft || !FileExists(path))
                 continue;
+            disk.Touched(path);
             if (how == JournalAfterCut::Removed)
                 return DeleteFileW(path.c_str()) != 0;
             Bytes bytes = ReadFileBytes(path);
@@ -77,40 +101,48 @@ protected:
     }
 
     // The next start ended the patch, or changed nothing and named the file in the way.
+    // Ended: every archive old or every archive new, the player's files as they were,
+    // saves gone only once the new archives are all in, and no file of the patch's own.
     void ExpectEnded(const RecoveryResult& result)
     {
-        EXPECT_NE(game.ArchivesNow(), GameFiles::Archives::Mixed);
+        const GameFiles::Archives archives = game.ArchivesNow();
+        EXPECT_NE(archives, GameFiles::Archives::Mixed);
+        const Snapshot now = FilesBesideArchives();
         if (result.outcome == Recovery::Blocked) {
             EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
             ASSERT_NE(result.problem.fileName, nullptr);
             EXPECT_TRUE(FileExists(game.File(result.problem.fileName)))
                 << testing::PrintToString(result.problem.fileName);
-            ExpectNothingLost(game.ArchivesNow());
+            ExpectNothingLost(archives, now);
             return;
         }
         EXPECT_NE(result.outcome, Recovery::Busy);
-        ExpectWhole();
-    }
-
-    // Every archive old or every archive new, the player's files as they were, saves gone
-    // only once the new archives are all in, and no file of the patch's own.
-    void ExpectWhole()
-    {
-        const GameFiles::Archives archives = game.ArchivesNow();
-        EXPECT_NE(archives, GameFiles::Archives::Mixed);
-        const Snapshot now = FolderSnapshot(dir);
         for (const auto& file : now)
             EXPECT_EQ(before.count(file.first), 1u) << "left behind: " << testing::PrintToString(file.first);
-        ExpectNothingLost(archives);
+        ExpectNothingLost(archives, now);
+    }
+
+    static bool IsArchive(const std::wstring& name)
+    {
+        return name.rfind(L"Arc0", 0) == 0 && HasExtension(name, L".dat");
+    }
+
+    // Every file of the folder, the archives without their bytes: ArchivesNow reads those.
+    Snapshot FilesBesideArchives() const
+    {
+        Snapshot files;
+        for (const FolderEntry& entry : ListFolder(dir))
+            if (!entry.isFolder)
+                files[entry.name] = IsArchive(entry.name) ? Bytes() : ReadFileBytes(Join(dir, entry.name));
+        return files;
     }
 
     // The player's files as they were; saves gone only when asked and the archives are new.
-    void ExpectNothingLost(GameFiles::Archives archives)
+    void ExpectNothingLost(GameFiles::Archives archives, const Snapshot& now)
     {
-        const Snapshot now = FolderSnapshot(dir);
         const auto& saves = SampleSaveNames();
         for (const auto& file : before) {
-            if (file.first.rfind(L"Arc0", 0) == 0 && HasExtension(file.first, L".dat"))
+            if (IsArchive(file.first))
                 continue;
             auto found = now.find(file.first);
             if (found != now.end())
@@ -138,6 +170,7 @@ protected:
     GameFiles game{dir, EditionNormal};
     Snapshot before;
     std::vector<FileChange> changes;
+    DiskFolder disk{dir};
     bool removeSaves = true;
 };
 
@@ -155,10 +188,11 @@ TEST_P(InterruptedPatch, NextStartFinishesOrUndoesIt)
                 continue;
             SCOPED_TRACE("cut after " + std::to_string(k) + " changes, the next one reached: " +
                          std::to_string(static_cast<int>(reached)));
-            CutAfter(k, reached);
+            const FolderModel cut = CutModel(k, reached);
+            disk.Show(cut);
             RecordingFiles restart;
-            ExpectEnded(RecoverInterruptedPatch(installDir, installDir, restart));
-            EXPECT_EQ(RecoverInterruptedPatch(installDir, installDir).outcome,
+            ExpectEnded(Recover(restart));
+            EXPECT_EQ(Recover().outcome,
                       FileExists(game.File(L"Patch.qv1")) || FileExists(game.File(L"Patch.qv2"))
                           ? Recovery::Blocked
                           : Recovery::NothingToDo);
@@ -166,12 +200,13 @@ TEST_P(InterruptedPatch, NextStartFinishesOrUndoesIt)
             // A part-written file only ever needs removing: the next start is cut
             // short only after whole changes.
             const std::vector<FileChange> recovery = restart.Log();
+            FolderModel restarted = cut;
             for (std::size_t j = 0; reached == Reached::Whole && j < recovery.size(); ++j) {
                 SCOPED_TRACE("and the next start cut after " + std::to_string(j) + " changes");
-                CutAfter(k, reached);
-                for (std::size_t i = 0; i < j; ++i)
-                    Replay(recovery[i]);
-                ExpectEnded(RecoverInterruptedPatch(installDir, installDir));
+                if (j > 0)
+                    restarted.Apply(recovery[j - 1]);
+                disk.Show(restarted);
+                ExpectEnded(Recover());
             }
         }
     }
@@ -188,7 +223,7 @@ TEST_P(InterruptedPatch, PowerCutOrSpoiledJournalStillEndsWhole)
             CutAfter(k, Reached::Whole, true);
             if (how != JournalAfterCut::AsLeft && !Spoil(how))
                 continue;
-            const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
+            const RecoveryResult result = Recover();
             ExpectEnded(result);
             // Once the journal is renamed it is on the disk with every file it governs:
             // a power cut after that never leaves anything for the player to move.
@@ -215,6 +250,8 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
     UninstallEntry entry(dir);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cutAfterReplacing));
+        // The recovery of the installed game works on the real files, through no log.
+        disk.ForgetAll();
         CutAfter(IndexOfReplace(c.cutAfterReplacing) + 1);
         EXPECT_NE(RecoverInstalledGame(LocateGame()).outcome, Recovery::NothingToDo);
         EXPECT_EQ(DetectGame().info.edition, c.edition);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 std::wstring MakeFolderOfLength(const std::wstring& base, std::size_t length)
 {
     std::wstring path = base;
@@ -41,11 +43,17 @@ GameFiles::Archives GameFiles::ArchivesNow() const
     bool allOld = true;
     bool allNew = true;
     const auto& archives = game_.Archives();
-    for (std::size_t i = 0; i < archives.size(); ++i) {
-        std::wstring path = game_.File(archives[i].first);
-        Bytes now = FileExists(path) ? ReadFileBytes(path) : Bytes();
-        allOld = allOld && now == archives[i].second;
-        allNew = allNew && now == PayloadBytes(set->entries[i].payloadId);
+    for (std::size_t i = 0; i < archives.size() && (allOld || allNew); ++i) {
+        const std::wstring path = game_.File(archives[i].first);
+        const Payload payload = FindPayload(set->entries[i].payloadId);
+        const auto* newBytes = static_cast<const std::uint8_t*>(payload.data);
+        // Read only when the size leaves it open: the crash tests ask this for every cut.
+        const std::int64_t size = FileSize(path);
+        const bool mayBeOld = allOld && size == static_cast<std::int64_t>(archives[i].second.size());
+        const bool mayBeNew = allNew && newBytes && size == static_cast<std::int64_t>(payload.size);
+        const Bytes now = mayBeOld || mayBeNew ? ReadFileBytes(path) : Bytes();
+        allOld = mayBeOld && now == archives[i].second;
+        allNew = mayBeNew && now.size() == payload.size && std::equal(now.begin(), now.end(), newBytes);
     }
     return allOld ? Archives::Old : allNew ? Archives::New : Archives::Mixed;
 }

@@ -147,20 +147,6 @@ Status RecordingFiles::Remove(const wchar_t* path)
     return Logged(ForwardingFiles::Remove(path), {FileChange::Remove, path, L"", {}});
 }
 
-namespace {
-
-// Appends bytes to an existing file, or creates it.
-void Append(const std::wstring& path, const Bytes& bytes, DWORD disposition)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << testing::PrintToString(path);
-    SetFilePointer(file, 0, nullptr, FILE_END);
-    DWORD written = 0;
-    BOOL ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    ASSERT_TRUE(ok && written == bytes.size());
-}
-
 Bytes PartOf(const Bytes& bytes, Reached reached)
 {
     switch (reached) {
@@ -172,32 +158,4 @@ Bytes PartOf(const Bytes& bytes, Reached reached)
         break;
     }
     return bytes;
-}
-
-} // namespace
-
-void Replay(const FileChange& change, Reached reached)
-{
-    switch (change.kind) {
-    case FileChange::Create:
-        Append(change.path, {}, CREATE_NEW);
-        break;
-    case FileChange::Write:
-        Append(change.path, PartOf(change.bytes, reached), OPEN_EXISTING);
-        break;
-    case FileChange::Flush:
-        break;
-    case FileChange::Copy:
-        Append(change.target, PartOf(ReadFileBytes(change.path), reached), CREATE_NEW);
-        break;
-    case FileChange::Move:
-    case FileChange::MoveReplacing: {
-        DWORD flags = change.kind == FileChange::MoveReplacing ? MOVEFILE_REPLACE_EXISTING : 0;
-        ASSERT_TRUE(MoveFileExW(change.path.c_str(), change.target.c_str(), flags));
-        break;
-    }
-    case FileChange::Remove:
-        ASSERT_TRUE(DeleteFileW(change.path.c_str()));
-        break;
-    }
 }

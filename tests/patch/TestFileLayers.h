@@ -84,6 +84,6 @@ private:
 // How much of a change reached the disk: all of it, or, for a write or a copy cut by
 // the power going off, half of its bytes or its length in zeros.
 enum class Reached { Whole, Half, Zeros };
+// What of the bytes of a write or a copy reached the disk.
+Bytes PartOf(const Bytes& bytes, Reached reached);
 
-// Makes the change again on the real files, straight through Windows.
-void Replay(const FileChange& change, Reached reached = Reached::Whole);
