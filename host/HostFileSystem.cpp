@@ -48,38 +48,55 @@ FileStatus FlushAndClose(HANDLE file)
     return flushed != FileStatus::Ok ? flushed : closed;
 }
 
-enum class Place { Named, Elsewhere, CannotTell };
+// Whether the opened file's own name, which differs from `path`'s last name only in case,
+// is the name the folder lists for `path`. Windows gives a file by any case of its name,
+// and the final path in the case on the disk; a folder that tells case apart (Wine, a
+// case-sensitive folder) may hold a link under the one spelling to a file of the other.
+bool ListedAs(const wchar_t* path, const wchar_t* openedName)
+{
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileExW(path, FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return std::wcscmp(entry.cFileName, openedName) == 0;
+}
 
 // Whether the open file is the one `path` names in its folder. A folder reached through a
 // link on the way is the same for both. Wine 8 cannot give the final path of a file whose
 // real path is long (ERROR_MORE_DATA whatever the buffer): that is CannotTell, never Named.
-Place PlaceOf(HANDLE file, const wchar_t* path)
+NamePlace PlaceOf(HANDLE file, const wchar_t* path)
 {
     wchar_t opened[kFinalPathCapacity];
     const DWORD openedLength = GetFinalPathNameByHandleW(file, opened, kFinalPathCapacity, FILE_NAME_NORMALIZED);
     const wchar_t* slash = std::wcsrchr(path, L'\\');
     if (openedLength == 0 || openedLength >= kFinalPathCapacity || !slash)
-        return Place::CannotTell;
+        return NamePlace::CannotTell;
     // The folder with its separator: "C:" alone would be the current folder of C:.
     const std::size_t folderLength = static_cast<std::size_t>(slash - path) + 1;
     wchar_t expected[kFinalPathCapacity];
     if (folderLength >= kFinalPathCapacity)
-        return Place::CannotTell;
+        return NamePlace::CannotTell;
     std::wmemcpy(expected, path, folderLength);
     expected[folderLength] = L'\0';
     HANDLE folder = CreateFileW(expected, FILE_READ_ATTRIBUTES, kAnyShare, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (folder == INVALID_HANDLE_VALUE)
-        return Place::CannotTell;
+        return NamePlace::CannotTell;
     DWORD at = GetFinalPathNameByHandleW(folder, expected, kFinalPathCapacity, FILE_NAME_NORMALIZED);
     CloseHandle(folder);
     const std::size_t nameLength = std::wcslen(slash + 1);
     if (at == 0 || at + 1 + nameLength >= kFinalPathCapacity)
-        return Place::CannotTell;
+        return NamePlace::CannotTell;
     if (expected[at - 1] != L'\\')
         expected[at++] = L'\\';
     std::wmemcpy(expected + at, slash + 1, nameLength + 1);
-    return CompareStringOrdinal(opened, -1, expected, -1, TRUE) == CSTR_EQUAL ? Place::Named : Place::Elsewhere;
+    if (CompareStringOrdinal(opened, -1, expected, -1, TRUE) != CSTR_EQUAL)
+        return NamePlace::Elsewhere;
+    if (std::wcscmp(opened, expected) == 0)
+        return NamePlace::Named;
+    const wchar_t* openedName = std::wcsrchr(opened, L'\\');
+    return openedName && ListedAs(path, openedName + 1) ? NamePlace::Named : NamePlace::Elsewhere;
 }
 
 // What the open file is. `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows
@@ -88,24 +105,33 @@ Place PlaceOf(HANDLE file, const wchar_t* path)
 NameKind KindOfHandle(HANDLE file, const wchar_t* path)
 {
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
-        return NameKind::CannotTell;
-    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag))
-        return NameKind::Link;
-    switch (PlaceOf(file, path)) {
-    case Place::Elsewhere:
-        return NameKind::Link;
-    case Place::CannotTell:
-        return NameKind::CannotTell;
-    case Place::Named:
-        break;
-    }
-    return (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? NameKind::Folder : NameKind::File;
+    HandleFacts facts;
+    facts.attributesRead = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) != FALSE;
+    facts.attributes = tag.FileAttributes;
+    facts.reparseTag = tag.ReparseTag;
+    if (facts.attributesRead)
+        facts.place = PlaceOf(file, path);
+    return KindFromFacts(facts);
 }
 
 HANDLE OpenAsLink(const wchar_t* path, DWORD access, DWORD share, DWORD flags)
 {
-    return CreateFileW(path, access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
+    return CreateFileW(path, access, share, nullptr, OPEN_EXISTING, FlagsToOpenAName(flags), nullptr);
+}
+
+// Opens path for reading as OpenAsLink does; a name that is not a plain file of its own
+// is closed again: Link.
+FileStatus OpenPlainFile(const wchar_t* path, DWORD share, DWORD flags, HANDLE* opened)
+{
+    HANDLE file = OpenAsLink(path, GENERIC_READ, share, flags);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastFileStatus();
+    if (KindOfHandle(file, path) != NameKind::File) {
+        CloseHandle(file);
+        return FileStatus::Link;
+    }
+    *opened = file;
+    return FileStatus::Ok;
 }
 
 // Removes the open file by its handle, as DeleteFileW does by name: at once where the
@@ -138,6 +164,30 @@ FileStatus ReadFileAttributes(const wchar_t* path, bool* readOnly)
         return LastFileStatus();
     *readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     return FileStatus::Ok;
+}
+
+NameKind KindFromFacts(const HandleFacts& facts)
+{
+    if (!facts.attributesRead)
+        return NameKind::CannotTell;
+    // A symbolic link or a junction; other reparse points (a cloud file's placeholder,
+    // a deduplicated file) are the file itself.
+    if ((facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(facts.reparseTag))
+        return NameKind::Link;
+    switch (facts.place) {
+    case NamePlace::Elsewhere:
+        return NameKind::Link;
+    case NamePlace::CannotTell:
+        return NameKind::CannotTell;
+    case NamePlace::Named:
+        break;
+    }
+    return (facts.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? NameKind::Folder : NameKind::File;
+}
+
+std::uint32_t FlagsToOpenAName(std::uint32_t flags)
+{
+    return FILE_FLAG_OPEN_REPARSE_POINT | flags;
 }
 
 NameKind KindOf(const wchar_t* path)
@@ -236,12 +286,11 @@ FileStatus FlushAndCloseFile(FileHandle& file)
 
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file)
 {
-    HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return LastFileStatus();
-    file.handle_ = handle;
-    return FileStatus::Ok;
+    HANDLE handle = nullptr;
+    const FileStatus status = OpenPlainFile(path, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, &handle);
+    if (status == FileStatus::Ok)
+        file.handle_ = handle;
+    return status;
 }
 
 FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got)
@@ -273,8 +322,20 @@ FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace
 
 FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target)
 {
-    if (!CopyFileExW(source, target, nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_NO_BUFFERING))
+    // Held open, shared for reading only, while it is copied: the name cannot be made a
+    // link in between.
+    HANDLE held = nullptr;
+    const FileStatus plain = OpenPlainFile(source, FILE_SHARE_READ, 0, &held);
+    if (plain != FileStatus::Ok)
+        return plain;
+    const BOOL copied =
+        CopyFileExW(source, target, nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_NO_BUFFERING);
+    const DWORD error = GetLastError();
+    CloseHandle(held);
+    if (!copied) {
+        SetLastError(error);
         return LastFileStatus();
+    }
     // The copy's size and attributes reach the disk only with a flush of its own.
     HANDLE copy = CreateFileW(target, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     FileStatus status = copy == INVALID_HANDLE_VALUE ? LastFileStatus() : FlushAndClose(copy);

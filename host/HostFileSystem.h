@@ -36,6 +36,27 @@ enum class NameKind {
 };
 NameKind KindOf(const wchar_t* path);
 
+// What an open name says of itself, as read from its handle. The decision is a plain
+// function of these facts, so that a test can give it Windows' values for a link, which
+// Wine cannot show.
+enum class NamePlace {
+    Named,       // the opened file is the one the name gives in its own folder
+    Elsewhere,   // it lies elsewhere: the name was a link that was followed
+    CannotTell,  // where it lies could not be read
+};
+struct HandleFacts {
+    bool attributesRead = false;
+    std::uint32_t attributes = 0;  // FILE_ATTRIBUTE_*
+    std::uint32_t reparseTag = 0;  // meaningful only with FILE_ATTRIBUTE_REPARSE_POINT
+    NamePlace place = NamePlace::CannotTell;
+};
+NameKind KindFromFacts(const HandleFacts& facts);
+
+// The flags with which every name the program may read, remove, move or copy from is
+// opened: FILE_FLAG_OPEN_REPARSE_POINT added, so that on Windows a link is opened itself
+// and says so in its attributes, instead of the file it points to.
+std::uint32_t FlagsToOpenAName(std::uint32_t flags);
+
 // Opens an existing file for writing with no sharing and closes it again: Ok when
 // the file could be replaced now.
 FileStatus ProbeExclusiveWrite(const wchar_t* path);
@@ -82,7 +103,8 @@ FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
 FileStatus FlushAndCloseFile(FileHandle& file);
 
 // Opens an existing file for reading, others may read too. On Ok the file is in `file`,
-// which must come empty.
+// which must come empty. A name that is not a plain file of its own (a link, or a name
+// whose kind cannot be told) is never read through: Link.
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file);
 // Reads up to count bytes; *got is 0 at the end of the file.
 FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got);
@@ -93,7 +115,8 @@ FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::u
 // link, or a name whose kind cannot be told) is not moved: Link.
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace);
 
-// Copies source to target, which must not exist, and puts the copy on the disk.
+// Copies source to target, which must not exist, and puts the copy on the disk. A source
+// that is not a plain file of its own is not copied from: Link.
 FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target);
 
 // Removes the file: Ok, or why it is still there (NotFound when it never was). A link,

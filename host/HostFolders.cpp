@@ -26,6 +26,32 @@ std::wstring ProgramFilesFolder()
 #endif
 }
 
+std::wstring LongFormOf(const std::wstring& path)
+{
+    // GetLongPathNameW needs every part to be there: a folder not made yet keeps its name.
+    std::wstring there = path;
+    std::wstring rest;
+    for (;;) {
+        const DWORD size = GetLongPathNameW(there.c_str(), nullptr, 0);
+        if (size != 0) {
+            std::wstring longForm(size, L'\0');
+            const DWORD length = GetLongPathNameW(there.c_str(), &longForm[0], size);
+            if (length == 0 || length >= size)
+                return path;
+            longForm.resize(length);
+            return longForm + rest;
+        }
+        const DWORD error = GetLastError();
+        const std::size_t slash = there.find_last_of(L'\\');
+        // Down to the drive's root at most.
+        if ((error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) || slash == std::wstring::npos ||
+            slash < 3)
+            return path;
+        rest.insert(0, there, slash, std::wstring::npos);
+        there.resize(slash);
+    }
+}
+
 std::wstring AppDataFolder()
 {
     return ShellFolder(CSIDL_APPDATA);

@@ -37,8 +37,15 @@ bool IsInsideFolder(const VPath& folder, const VPath& root)
 
 bool IsUnderProgramFiles(const VPath& folder)
 {
-    VPath programFiles(host::ProgramFilesFolder().c_str());
-    return IsInsideFolder(folder, programFiles);
+    // Older installers write the uninstall entry in the short form, "C:\\PROGRA~2\\Quorvint":
+    // both folders are compared in their long form.
+    const std::wstring programFiles = host::LongFormOf(host::ProgramFilesFolder());
+    const std::wstring longFolder = host::LongFormOf(folder.Text());
+    if (programFiles.size() >= VPath::kCapacity)
+        return false;  // no folder of a path that long is a VPath
+    if (longFolder.size() >= VPath::kCapacity)
+        return IsInsideFolder(folder, VPath(programFiles.c_str()));
+    return IsInsideFolder(VPath(longFolder.c_str()), VPath(programFiles.c_str()));
 }
 
 VPath GetAppDataSaveDir()

@@ -6,7 +6,8 @@
 // closing the key.
 VLib3::VPath FindInstallLocation();
 
-// True when folder is the 32-bit Program Files folder or lies inside it.
+// True when folder is the 32-bit Program Files folder or lies inside it, both compared
+// in their long form (an uninstall entry may hold short 8.3 names).
 bool IsUnderProgramFiles(const VLib3::VPath& folder);
 
 // True when folder is root or lies inside it: the folder and then each parent, nearest

@@ -93,8 +93,10 @@ PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&p
         if (!journal.archives[i].existed)
             continue;
         const ArchivePaths& archive = paths.archives[i];
-        result = StepResult(files.CopyToNew(archive.target.Text(), archive.copy.Text()), kArchiveNames[i]);
-        if (result.failure == PatchFailure::NotOurs)
+        const FileLayer::Status copied = files.CopyToNew(archive.target.Text(), archive.copy.Text());
+        result = StepResult(copied, kArchiveNames[i]);
+        // A copy's name taken is the copy's; an archive that is a link is the archive's.
+        if (copied == FileLayer::Status::Exists)
             result.fileName = kCopyNames[i];
         if (result.Failed())
             return result;

@@ -83,8 +83,11 @@ void DeleteSaveData(const VPath& saveDir, FileLayer& files)
                 continue;
             VPath path = saveDir;
             path.Append(name);
-            // A file held open or read-only stays; the result is not examined.
-            files.Remove(path.Text());
+            // Only a plain file of its own: a link, or a name whose kind cannot be told, stays
+            // with what it points to. A file held open or read-only stays too; the result
+            // is not examined.
+            if (files.KindOf(path.Text()) == host::NameKind::File)
+                files.Remove(path.Text());
         }
     } catch (const std::exception&) {
         // The support library's errors and out of memory (the folder listing's buffers):

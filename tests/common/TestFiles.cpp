@@ -26,6 +26,23 @@ std::string UnixPathOf(const std::wstring& path)
     return result;
 }
 
+// The Unix path of a link to be made or removed: its folder's, and its name as given. Wine
+// would take the name for a file whose name differs from it only in case.
+std::string UnixLinkPathOf(const std::wstring& link)
+{
+    const std::size_t slash = link.find_last_of(L'\\');
+    const std::string folder = slash == std::wstring::npos ? std::string() : UnixPathOf(link.substr(0, slash));
+    if (folder.empty())
+        return folder;
+    const std::wstring name = link.substr(slash + 1);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, name.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size <= 0 || WideCharToMultiByte(CP_UTF8, 0, name.c_str(), -1, &utf8[0], size, nullptr, nullptr) != size)
+        Fail("WideCharToMultiByte");
+    utf8.resize(static_cast<std::size_t>(size) - 1);
+    return folder + "/" + utf8;
+}
+
 // Runs a shell command under Wine (which starts Unix programs too) with these arguments
 // ($1, $2, ...), and waits until it has run: Wine hands back a process that does not
 // wait for the Unix one, so the command leaves a mark when done.
@@ -65,7 +82,7 @@ void RunUnix(const std::string& command, const std::vector<std::string>& argumen
 
 void MakeSymbolicLink(const std::wstring& link, const std::wstring& target)
 {
-    const std::string unixLink = UnixPathOf(link);
+    const std::string unixLink = UnixLinkPathOf(link);
     if (unixLink.empty()) {
         const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
         if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged))
@@ -75,9 +92,20 @@ void MakeSymbolicLink(const std::wstring& link, const std::wstring& target)
     RunUnix("ln -s \"$1\" \"$2\"", {UnixPathOf(target), unixLink});
 }
 
+std::wstring MakeDeepFolder(const std::wstring& folder, std::size_t length)
+{
+    std::wstring path = L"\\\\?\\" + folder;
+    for (int level = 0; path.size() - 4 <= length; ++level) {
+        path += L"\\" + std::wstring(60, static_cast<wchar_t>(L'a' + level));
+        if (!CreateDirectoryW(path.c_str(), nullptr))
+            Fail("CreateDirectoryW (deep)");
+    }
+    return path;
+}
+
 void RemoveSymbolicLink(const std::wstring& link)
 {
-    const std::string unixLink = UnixPathOf(link);
+    const std::string unixLink = UnixLinkPathOf(link);
     if (unixLink.empty()) {
         DeleteFileW(link.c_str());
         return;
@@ -112,6 +140,10 @@ std::vector<FolderEntry> ListFolder(const std::wstring& folder)
 
 void RemoveTree(const std::wstring& folder)
 {
+    if (folder.size() >= MAX_PATH - 2 && folder.compare(0, 4, L"\\\\?\\") != 0) {
+        RemoveTree(L"\\\\?\\" + folder);
+        return;
+    }
     for (const FolderEntry& entry : ListFolder(folder)) {
         const std::wstring path = Join(folder, entry.name);
         if (entry.isFolder) {

@@ -53,6 +53,10 @@ std::wstring WindowsPathOf(const std::string& unixPath);
 // player whose files are links. On Windows CreateSymbolicLinkW (Developer Mode or an
 // administrator).
 void MakeSymbolicLink(const std::wstring& link, const std::wstring& target);
+// A folder below `folder` whose path passes `length` characters, several folders deep, as
+// a cloud-synced folder may be: its path with the "\\?\\" prefix, by which alone Windows
+// reaches it. RemoveTree removes it with the folder around it.
+std::wstring MakeDeepFolder(const std::wstring& folder, std::size_t length);
 // Removes the link itself, never what it points to (Wine's DeleteFileW removes the latter).
 void RemoveSymbolicLink(const std::wstring& link);
 // Gives the file to another account. Under Wine the Unix user "nobody" (the tests run as

@@ -82,17 +82,26 @@ TEST_F(DetectionTest, TrailingSeparatorIsKept)
     EXPECT_EQ(std::wstring(info.installDir.Text()), installDir + L"\\");
 }
 
+// Also where the uninstall entry holds the short (8.3) form, as older installers write it:
+// "C:\\PROGRA~2\\Quorvint" on Windows, whatever short name Wine makes.
 TEST(Detection, InsideProgramFilesSavesGoToAppData)
 {
     std::wstring installDir = L"C:\\Program Files (x86)\\Quorvint-test-" + std::to_wstring(GetCurrentProcessId());
     ASSERT_TRUE(CreateDirectoryW(installDir.c_str(), nullptr));
     MakeFileOfSize(installDir + L"\\Arc04.dat", 2017333);
-    UninstallEntry entry(installDir);
-    InstallInfo info = DetectGame().info;
+    wchar_t shortForm[MAX_PATH] = {};
+    const DWORD shortLength = GetShortPathNameW(installDir.c_str(), shortForm, MAX_PATH);
+    ASSERT_TRUE(shortLength > 0 && shortLength < MAX_PATH);
+    ASSERT_EQ(std::wstring(shortForm).find(L"Program Files"), std::wstring::npos) << "no short form to test";
+    for (const std::wstring& location : {installDir, std::wstring(shortForm)}) {
+        SCOPED_TRACE(testing::PrintToString(location));
+        UninstallEntry entry(location);
+        InstallInfo info = DetectGame().info;
+        EXPECT_EQ(info.edition, EditionNormal);
+        EXPECT_EQ(std::wstring(info.installDir.Text()), location);
+        EXPECT_EQ(std::wstring(info.saveDir.Text()), GetAppDataSaveDir().Text());
+    }
     std::filesystem::remove_all(installDir);
-    EXPECT_EQ(info.edition, EditionNormal);
-    EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
-    EXPECT_EQ(std::wstring(info.saveDir.Text()), GetAppDataSaveDir().Text());
 }
 
 TEST_F(DetectionTest, FolderOf249CharactersIsTheLongestThatWorks)

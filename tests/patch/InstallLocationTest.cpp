@@ -119,6 +119,23 @@ TEST(IsUnderProgramFiles, UsesThe32BitProgramFilesFolder)
     EXPECT_FALSE(IsUnderProgramFiles(VPath(L"C:\\Games\\Quorvint")));
 }
 
+// An uninstall entry in the short (8.3) form ("C:\\PROGRA~2\\Quorvint", whatever short
+// name the system makes) names the same folder; a part not made yet keeps its name.
+TEST(IsUnderProgramFiles, ComparesTheLongForms)
+{
+    wchar_t programFiles[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILESX86, nullptr, SHGFP_TYPE_CURRENT, programFiles), S_OK);
+    wchar_t shortForm[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(programFiles, shortForm, MAX_PATH);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    ASSERT_NE(std::wstring(shortForm), std::wstring(programFiles)) << "no short form to test";
+    EXPECT_TRUE(IsUnderProgramFiles(VPath(shortForm)));
+    EXPECT_TRUE(IsUnderProgramFiles(VPath((std::wstring(shortForm) + L"\\Quorvint").c_str())));
+    EXPECT_TRUE(IsUnderProgramFiles(VPath((std::wstring(shortForm) + L"\\Quorvint\\Not Made").c_str())));
+    // A short name that names no folder is no folder inside.
+    EXPECT_FALSE(IsUnderProgramFiles(VPath(L"C:\\NOSUCH~9\\Quorvint")));
+}
+
 TEST(GetAppDataSaveDir, AddsTheGameFolderToAppData)
 {
     wchar_t appData[MAX_PATH] = {};

@@ -4,7 +4,9 @@
 // opened with FILE_FLAG_OPEN_REPARSE_POINT; Wine (and Proton) show a Unix symbolic link
 // as a plain file and follow it even then, removing or moving what it points to. These
 // tests make Unix symbolic links, which is what Wine and Proton players meet; Windows'
-// own links are seen by their attributes, which Wine cannot show.
+// own links are seen by their attributes, which Wine cannot show. A link whose target lies
+// at a long path is one whose kind Wine 8 cannot tell (it cannot give the target's final
+// path): it stays, and is named, like any link.
 #include "patch/Journal.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
@@ -90,9 +92,10 @@ Bytes Convincing(const GameFiles& game, const std::wstring& name)
 
 TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
 {
-    enum Kind { UnixLink, UnixLinkToNothing, WindowsLinkSeenByItsAttributes };
+    enum Kind { UnixLink, UnixLinkToNothing, UnixLinkToALongPath, WindowsLinkSeenByItsAttributes };
+    const std::wstring deep = MakeDeepFolder(elsewhere, 300);
     for (const wchar_t* name : {L"Patch.qvl", L"Patch.qv1", L"Patch.qv2", L"Arc00.qvo", L"Arc00.qvn", L"Arc04.qvn"}) {
-        for (Kind kind : {UnixLink, UnixLinkToNothing, WindowsLinkSeenByItsAttributes}) {
+        for (Kind kind : {UnixLink, UnixLinkToNothing, UnixLinkToALongPath, WindowsLinkSeenByItsAttributes}) {
             // The lock is taken by the host itself, past the layer.
             if (kind == WindowsLinkSeenByItsAttributes && std::wstring(name) == L"Patch.qvl")
                 continue;
@@ -100,7 +103,9 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
             const Bytes bytes = Convincing(game, name);
             // What the link points to: a file outside the game's folder, or the file of
             // that name that the layer takes for a link.
-            const std::wstring target = kind == WindowsLinkSeenByItsAttributes ? game.File(name) : Join(elsewhere, name);
+            const std::wstring target = kind == WindowsLinkSeenByItsAttributes ? game.File(name)
+                                        : kind == UnixLinkToALongPath          ? Join(deep, name)
+                                                                               : Join(elsewhere, name);
             if (kind != UnixLinkToNothing)
                 WriteFileBytes(target, bytes);
             if (kind != WindowsLinkSeenByItsAttributes)
@@ -193,21 +198,75 @@ TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
     EXPECT_EQ(game.ArchivesNow(), Archives::New);
 }
 
-// A save that is a link is not removed, nor what it points to; the patch goes in.
+// A save that is a link is not removed, nor what it points to, also where what it points
+// to lies at a long path (whose kind Wine cannot tell); the patch goes in.
 TEST_F(LinkTest, ASaveThatIsALinkStays)
 {
-    const std::wstring target = Join(elsewhere, L"save07.dat");
-    const Bytes bytes = PatternBytes(64, 7);
-    WriteFileBytes(target, bytes);
-    ASSERT_TRUE(DeleteFileW(game.File(L"save07.dat").c_str()));
-    MakeSymbolicLink(game.File(L"save07.dat"), target);
+    const std::wstring deep = MakeDeepFolder(elsewhere, 300);
+    const struct {
+        const wchar_t* name;
+        std::wstring target;
+    } cases[] = {{L"save07.dat", Join(elsewhere, L"save07.dat")}, {L"save00.dat", Join(deep, L"save00.dat")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const Bytes bytes = PatternBytes(64, 7);
+        WriteFileBytes(c.target, bytes);
+        ASSERT_TRUE(DeleteFileW(game.File(c.name).c_str()));
+        MakeSymbolicLink(game.File(c.name), c.target);
 
-    EXPECT_FALSE(ApplyPatch(game.Info(), true).Failed());
-    EXPECT_EQ(game.ArchivesNow(), Archives::New);
-    ASSERT_TRUE(FileExists(target)) << "removed through the link";
-    EXPECT_TRUE(ReadFileBytes(target) == bytes);
-    EXPECT_TRUE(FileExists(game.File(L"save07.dat")));
-    RemoveSymbolicLink(game.File(L"save07.dat"));
+        EXPECT_FALSE(ApplyPatch(game.Info(), true).Failed());
+        EXPECT_EQ(game.ArchivesNow(), Archives::New);
+        ASSERT_TRUE(FileExists(c.target)) << "removed through the link";
+        EXPECT_TRUE(ReadFileBytes(c.target) == bytes);
+        EXPECT_TRUE(FileExists(game.File(c.name)));
+        EXPECT_FALSE(FileExists(game.File(L"save42.dat")));
+        RemoveSymbolicLink(game.File(c.name));
+        game = GameFiles(dir, EditionNormal);
+        GameFiles::WriteSaves(dir);
+    }
+}
+
+// The game folder reached through a link to a long path, with short links inside under
+// the patch's names and a save's: nothing they point to is removed, moved or written,
+// and the archives stay as they were. Wine 8 cannot tell what any name in such a folder
+// is, so there the patch does not go in at all; on Windows only the links would stand in
+// the way, which Wine cannot show.
+TEST_F(LinkTest, AGameFolderReachedThroughALinkToALongPathLosesNothing)
+{
+    const std::wstring deepGame = Join(MakeDeepFolder(elsewhere, 300), L"Game");
+    MakeFolders(deepGame);
+    const std::wstring linked = Join(temp.Path(), L"Linked");
+    MakeSymbolicLink(linked, deepGame);
+    GameFiles linkedGame(linked, EditionNormal);
+    GameFiles::WriteSaves(linked);
+    const struct {
+        const wchar_t* name;
+        Bytes bytes;
+    } links[] = {{L"Arc00.qvo", ReadFileBytes(linkedGame.File(L"Arc00.dat"))},
+                 {L"Arc04.qvn", PayloadBytes(135)},
+                 {L"save00.dat", PatternBytes(64, 9)}};
+    for (const auto& link : links) {
+        WriteFileBytes(Join(elsewhere, link.name), link.bytes);
+        DeleteFileW(linkedGame.File(link.name).c_str());
+        MakeSymbolicLink(linkedGame.File(link.name), Join(elsewhere, link.name));
+    }
+
+    const VLib3::VPath linkedDir(linked.c_str());
+    const RecoveryResult result = RecoverInterruptedPatch(linkedDir, linkedDir);
+    const PatchResult applied = result.outcome == Recovery::NothingToDo
+                                    ? ApplyPatchUsing(linkedGame.Info(), true, Files(), FindPayload)
+                                    : result.problem;
+    EXPECT_TRUE(applied.Failed());
+    EXPECT_EQ(linkedGame.ArchivesNow(), Archives::Old);
+    for (const auto& link : links) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(link.name)));
+        ASSERT_TRUE(FileExists(Join(elsewhere, link.name))) << "removed or moved through the link";
+        EXPECT_TRUE(ReadFileBytes(Join(elsewhere, link.name)) == link.bytes);
+        RemoveSymbolicLink(linkedGame.File(link.name));
+    }
+    for (const std::wstring& save : SampleSaveNames())
+        EXPECT_TRUE(save == L"save00.dat" || FileExists(linkedGame.File(save.c_str()))) << testing::PrintToString(save);
+    RemoveSymbolicLink(linked);
 }
 
 // A folder of the lock's name is no lock and no other copy running: it is named.

@@ -90,6 +90,31 @@ TEST_F(SaveDataTest, RemovesOnlyWhatTheFolderHolds)
         EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
 }
 
+// A save that is not a plain file of its own is never asked to go: a link (seen on
+// Windows by its attributes, which Wine cannot show, so the layer says it here) or a name
+// whose kind cannot be told (under Wine a link whose target lies at a long path). The layer
+// would remove them, as a layer that follows links does.
+TEST_F(SaveDataTest, SkipsSavesThatAreNoPlainFiles)
+{
+    class KindsGiven : public AskedRemovals {
+    public:
+        host::NameKind KindOf(const wchar_t* path) override
+        {
+            if (IsFile(path, L"save07.dat"))
+                return host::NameKind::Link;
+            if (IsFile(path, L"Qsave42.dat"))
+                return host::NameKind::CannotTell;
+            return AskedRemovals::KindOf(path);
+        }
+    };
+    WriteSaveFiles(temp.Path(), {L"save00.dat", L"save07.dat", L"Qsave42.dat"});
+    KindsGiven files;
+    DeleteSaveData(SaveFolder(temp.Path()), files);
+    EXPECT_EQ(files.asked, std::vector<std::wstring>{temp.File(L"save00.dat")});
+    EXPECT_TRUE(FileExists(temp.File(L"save07.dat")));
+    EXPECT_TRUE(FileExists(temp.File(L"Qsave42.dat")));
+}
+
 TEST_F(SaveDataTest, MissingOrEmptySaveFolderRemovesNothing)
 {
     for (const std::wstring& saveDir : {temp.File(L"NoSuchFolder"), temp.Folder(L"Empty")}) {

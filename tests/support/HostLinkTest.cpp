@@ -21,7 +21,7 @@ class HostLink : public testing::Test {
 protected:
     void TearDown() override
     {
-        for (const wchar_t* name : {L"file.qv", L"nothing.qv", L"folder.qv"})
+        for (const wchar_t* name : {L"file.qv", L"nothing.qv", L"folder.qv", L"game.qv"})
             RemoveSymbolicLink(temp.File(std::wstring(L"links\\") + name));
     }
 
@@ -52,6 +52,15 @@ TEST_F(HostLink, ALinkIsNeverRemovedMovedOrTakenThrough)
         const FileStatus removed = host::RemoveFile(link.c_str());
         EXPECT_EQ(removed == FileStatus::Link, c.pointsTo == target) << static_cast<int>(removed);
         EXPECT_NE(removed, FileStatus::Ok);
+        host::FileHandle read;
+        const FileStatus opened = host::OpenFileToRead(link.c_str(), read);
+        EXPECT_EQ(opened == FileStatus::Link, c.pointsTo == target) << static_cast<int>(opened);
+        EXPECT_NE(opened, FileStatus::Ok);
+        EXPECT_FALSE(read.IsOpen());
+        const FileStatus copied = host::CopyToNewFile(link.c_str(), Join(links, L"copy.qv").c_str());
+        EXPECT_EQ(copied == FileStatus::Link, c.pointsTo == target) << static_cast<int>(copied);
+        EXPECT_NE(copied, FileStatus::Ok);
+        EXPECT_FALSE(FileExists(Join(links, L"copy.qv")));
         const FileStatus moved = host::MoveFileTo(link.c_str(), Join(links, L"moved.qv").c_str(), false);
         EXPECT_EQ(moved == FileStatus::Link, seen) << static_cast<int>(moved);
         EXPECT_NE(moved, FileStatus::Ok);
@@ -78,8 +87,147 @@ TEST_F(HostLink, FilesAndFoldersOfTheirOwnAreNoLinks)
     // A folder of a lock's name is nobody's lock and no other copy running.
     const std::wstring folder = temp.Folder(L"links\\Patch.qvl");
     EXPECT_EQ(host::FileLock().TryTake(folder.c_str()), FileStatus::Exists);
+    host::FileHandle read;
+    EXPECT_EQ(host::OpenFileToRead(file.c_str(), read), FileStatus::Ok);
+    read.Close();
+    EXPECT_EQ(host::CopyToNewFile(file.c_str(), Join(links, L"copy.qv").c_str()), FileStatus::Ok);
+    EXPECT_TRUE(ReadFileBytes(Join(links, L"copy.qv")) == bytes);
     EXPECT_EQ(host::RemoveFile(file.c_str()), FileStatus::Ok);
     EXPECT_FALSE(FileExists(file));
+}
+
+// Links whose target lies at a long path (a cloud-synced folder several levels deep, past
+// 260 characters), and a game folder reached through such a link. Wine 8 cannot say where
+// such a file really lies (GetFinalPathNameByHandleW fails with ERROR_MORE_DATA whatever
+// the buffer): every name there is one whose kind cannot be told, and none is read,
+// copied, moved or removed. On Windows the final path can be read, and a plain file in a
+// long folder is a plain file; Wine cannot show that.
+TEST_F(HostLink, ALinkToALongPathIsNeverTakenForAPlainFile)
+{
+    const std::wstring deep = MakeDeepFolder(elsewhere, 300);
+    const std::wstring target = Join(deep, L"target.dat");
+    WriteFileBytes(target, bytes);
+    const std::wstring deepGame = Join(deep, L"Game");
+    MakeFolders(deepGame);
+    WriteFileBytes(Join(deepGame, L"plain.qv"), bytes);
+    const std::wstring shortTarget = Join(elsewhere, L"short.dat");
+    WriteFileBytes(shortTarget, bytes);
+    const std::wstring game = Join(links, L"game.qv");
+    MakeSymbolicLink(Join(links, L"file.qv"), target);
+    MakeSymbolicLink(Join(links, L"folder.qv"), deep);
+    MakeSymbolicLink(game, deepGame);
+    MakeSymbolicLink(Join(deepGame, L"short.qv"), shortTarget);
+
+    const struct {
+        std::wstring name;
+        host::NameKind kind;
+        std::wstring pointsTo;  // what must stay as it was
+    } cases[] = {
+        {Join(links, L"file.qv"), host::NameKind::CannotTell, target},
+        {Join(links, L"folder.qv\\target.dat"), host::NameKind::CannotTell, target},
+        {Join(game, L"plain.qv"), host::NameKind::CannotTell, Join(deepGame, L"plain.qv")},
+        {Join(game, L"short.qv"), host::NameKind::CannotTell, shortTarget},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.name));
+        EXPECT_EQ(host::KindOf(c.name.c_str()), c.kind);
+        host::FileHandle read;
+        EXPECT_NE(host::OpenFileToRead(c.name.c_str(), read), FileStatus::Ok);
+        EXPECT_FALSE(read.IsOpen());
+        EXPECT_NE(host::CopyToNewFile(c.name.c_str(), Join(links, L"copy.qv").c_str()), FileStatus::Ok);
+        EXPECT_FALSE(FileExists(Join(links, L"copy.qv")));
+        EXPECT_NE(host::RemoveFile(c.name.c_str()), FileStatus::Ok);
+        EXPECT_NE(host::MoveFileTo(c.name.c_str(), Join(links, L"moved.qv").c_str(), false), FileStatus::Ok);
+        EXPECT_FALSE(FileExists(Join(links, L"moved.qv")));
+        ASSERT_TRUE(FileExists(c.pointsTo));
+        EXPECT_TRUE(ReadFileBytes(c.pointsTo) == bytes);
+    }
+    EXPECT_EQ(host::FileLock().TryTake(Join(links, L"file.qv").c_str()), FileStatus::Exists);
+    EXPECT_TRUE(FileExists(target));
+    RemoveSymbolicLink(Join(deepGame, L"short.qv"));
+    RemoveSymbolicLink(game);
+}
+
+// A link to a file or folder whose name differs from its own only in case: a folder that
+// tells case apart (Wine's, a case-sensitive folder on Windows) holds both, and the link
+// is no name of the file it points to.
+TEST_F(HostLink, ALinkToANameThatDiffersOnlyInCaseIsALink)
+{
+    WriteFileBytes(Join(links, L"Patch.qv2"), bytes);
+    MakeFolders(Join(links, L"Saves"));
+    MakeSymbolicLink(Join(links, L"patch.qv2"), Join(links, L"Patch.qv2"));
+    MakeSymbolicLink(Join(links, L"saves"), Join(links, L"Saves"));
+    EXPECT_EQ(host::KindOf(Join(links, L"patch.qv2").c_str()), host::NameKind::Link);
+    EXPECT_EQ(host::KindOf(Join(links, L"saves").c_str()), host::NameKind::Link);
+    EXPECT_EQ(host::RemoveFile(Join(links, L"patch.qv2").c_str()), FileStatus::Link);
+    host::FileHandle read;
+    EXPECT_EQ(host::OpenFileToRead(Join(links, L"patch.qv2").c_str(), read), FileStatus::Link);
+    ASSERT_TRUE(FileExists(Join(links, L"Patch.qv2")));
+    EXPECT_TRUE(ReadFileBytes(Join(links, L"Patch.qv2")) == bytes);
+    // The names themselves, in any case where only one spelling is there.
+    EXPECT_EQ(host::KindOf(Join(links, L"Patch.qv2").c_str()), host::NameKind::File);
+    EXPECT_EQ(host::KindOf(Join(links, L"Saves").c_str()), host::NameKind::Folder);
+    RemoveSymbolicLink(Join(links, L"patch.qv2"));
+    RemoveSymbolicLink(Join(links, L"saves"));
+    EXPECT_EQ(host::KindOf(Join(links, L"PATCH.QV2").c_str()), host::NameKind::File);
+    EXPECT_EQ(host::KindOf(Join(links, L"SAVES").c_str()), host::NameKind::Folder);
+}
+
+// What a name is, from what its handle says. On Windows a name opened with
+// FILE_FLAG_OPEN_REPARSE_POINT is the link itself, which lies where its name says; only its
+// attributes tell it from a file. Wine makes no such links and shows a Unix link with a
+// file's attributes, so these are Windows' values given by hand.
+TEST(KindFromFacts, ALinkIsSeenByItsAttributesAndADoubtIsNeverAFile)
+{
+    constexpr std::uint32_t kFile = FILE_ATTRIBUTE_ARCHIVE;
+    constexpr std::uint32_t kFolder = FILE_ATTRIBUTE_DIRECTORY;
+    constexpr std::uint32_t kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    using host::NamePlace;
+    using host::NameKind;
+    const struct {
+        const char* what;
+        bool read;
+        std::uint32_t attributes;
+        std::uint32_t tag;
+        NamePlace place;
+        NameKind kind;
+    } cases[] = {
+        {"file", true, kFile, 0, NamePlace::Named, NameKind::File},
+        {"folder", true, kFolder, 0, NamePlace::Named, NameKind::Folder},
+        {"symbolic link to a file", true, kFile | kReparse, IO_REPARSE_TAG_SYMLINK, NamePlace::Named, NameKind::Link},
+        {"symbolic link to a folder", true, kFolder | kReparse, IO_REPARSE_TAG_SYMLINK, NamePlace::Named,
+         NameKind::Link},
+        {"junction", true, kFolder | kReparse, IO_REPARSE_TAG_MOUNT_POINT, NamePlace::Named, NameKind::Link},
+        // A cloud file's placeholder or a deduplicated file is the file itself.
+        {"cloud placeholder", true, kFile | kReparse, 0x9000001A, NamePlace::Named, NameKind::File},
+        {"deduplicated file", true, kFile | kReparse, 0x80000013, NamePlace::Named, NameKind::File},
+        {"Wine's followed link", true, kFile, 0, NamePlace::Elsewhere, NameKind::Link},
+        {"long path under Wine", true, kFile, 0, NamePlace::CannotTell, NameKind::CannotTell},
+        {"link at a long path", true, kFile | kReparse, IO_REPARSE_TAG_SYMLINK, NamePlace::CannotTell,
+         NameKind::Link},
+        {"attributes unread", false, 0, 0, NamePlace::Named, NameKind::CannotTell},
+    };
+    for (const auto& c : cases) {
+        host::HandleFacts facts;
+        facts.attributesRead = c.read;
+        facts.attributes = c.attributes;
+        facts.reparseTag = c.tag;
+        facts.place = c.place;
+        EXPECT_EQ(host::KindFromFacts(facts), c.kind) << c.what;
+    }
+}
+
+// Every name the program may read, remove, move or copy from is opened so that on Windows
+// a link is the link itself. Wine ignores FILE_FLAG_OPEN_REPARSE_POINT (it follows a Unix
+// link all the same), so the flags are what a test can see.
+TEST(FlagsToOpenAName, AlwaysOpenALinkItself)
+{
+    for (std::uint32_t flags : {std::uint32_t{0}, std::uint32_t{FILE_FLAG_BACKUP_SEMANTICS},
+                                std::uint32_t{FILE_FLAG_SEQUENTIAL_SCAN}}) {
+        const std::uint32_t opened = host::FlagsToOpenAName(flags);
+        EXPECT_EQ(opened & FILE_FLAG_OPEN_REPARSE_POINT, static_cast<std::uint32_t>(FILE_FLAG_OPEN_REPARSE_POINT));
+        EXPECT_EQ(opened & flags, flags);
+    }
 }
 
 } // namespace
