@@ -10,9 +10,9 @@ using VLib3::VPath;
 namespace {
 
 // The format mark; a later format gets another last byte.
-constexpr unsigned char kMark[8] = {'Q', 'V', 'P', 'A', 'T', 'C', 'H', 1};
+constexpr unsigned char kMark[8] = {'Q', 'V', 'P', 'A', 'T', 'C', 'H', 2};
 constexpr std::uint32_t kArchiveBytes = 1 + 4 + 32;
-constexpr std::uint32_t kBodyBytes = sizeof kMark + 2 + kArchiveCount * kArchiveBytes;
+constexpr std::uint32_t kBodyBytes = sizeof kMark + 3 + 32 + kArchiveCount * kArchiveBytes;
 constexpr std::uint32_t kJournalBytes = kBodyBytes + 32;
 
 void PutSize(unsigned char* at, std::uint32_t value)
@@ -36,6 +36,9 @@ bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes
     at += sizeof kMark;
     *at++ = static_cast<unsigned char>(journal.edition);
     *at++ = journal.removeSaves ? 1 : 0;
+    *at++ = journal.completing ? 1 : 0;
+    std::memcpy(at, journal.saveFolder, sizeof journal.saveFolder);
+    at += sizeof journal.saveFolder;
     for (const ArchiveMeasure& archive : journal.archives) {
         *at++ = archive.existed ? 1 : 0;
         PutSize(at, archive.size);
@@ -60,6 +63,11 @@ bool Decode(const unsigned char (&bytes)[kJournalBytes], JournalContents& journa
     if (*at > 1)
         return false;
     journal.removeSaves = *at++ == 1;
+    if (*at > 1)
+        return false;
+    journal.completing = *at++ == 1;
+    std::memcpy(journal.saveFolder, at, sizeof journal.saveFolder);
+    at += sizeof journal.saveFolder;
     for (ArchiveMeasure& archive : journal.archives) {
         if (*at > 1)
             return false;
@@ -150,6 +158,15 @@ bool IsOwnCopy(FileLayer& files, const VPath& copy, const ArchiveMeasure& before
 {
     return files.KindOf(copy.Text()) == host::NameKind::File && files.OwnedByUserOrAdministrators(copy.Text()) &&
            HoldsMeasuredBytes(files, copy, before);
+}
+
+bool SaveFolderMark(const VPath& saveDir, unsigned char (&mark)[32])
+{
+    const wchar_t* text = saveDir.Text();
+    std::size_t length = 0;
+    while (text[length])
+        ++length;
+    return host::ComputeSha256(text, length * sizeof(wchar_t), mark);
 }
 
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)

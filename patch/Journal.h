@@ -20,12 +20,22 @@ struct ArchiveMeasure {
     unsigned char sha256[32] = {};
 };
 
-// What the journal holds; archives are as they were before the patch.
+// What the journal holds; archives are as they were before the patch. A recovery that
+// completes a patch writes one too, so that a kill inside it ends at the next start;
+// such a journal only ever completes, as its archives are no old bytes to go back to.
 struct JournalContents {
     Edition edition = EditionUnknown;
     bool removeSaves = false;
+    bool completing = false;
+    // The save folder the run chose, as SaveFolderMark gives it: under Program Files each
+    // account has its own, and only that one may lose its saves.
+    unsigned char saveFolder[32] = {};
     ArchiveMeasure archives[kArchiveCount];
 };
+
+// The mark of a save folder a journal keeps: the SHA-256 of its path. False when it
+// cannot be taken.
+bool SaveFolderMark(const VLib3::VPath& saveDir, unsigned char (&mark)[32]);
 
 enum class JournalState {
     Absent,       // no file or folder of that name

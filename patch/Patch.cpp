@@ -122,6 +122,8 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     JournalContents journal;
     journal.edition = info.edition;
     journal.removeSaves = removeSaves;
+    if (!SaveFolderMark(info.saveDir, journal.saveFolder))
+        return StepFailed(PatchFailure::Other);
     for (int i = 0; i < kArchiveCount; ++i)
         payloads[i] = lookup(set.entries[i].payloadId);
     result = CheckBeforeWriting(files, info, set, payloads, paths);

@@ -1,21 +1,21 @@
 #include "patch/PatchRecovery.h"
 
 #include "patch/ArchiveMove.h"
-#include "patch/Edition.h"
-#include "patch/InstallLocation.h"
 #include "patch/Journal.h"
-#include "patch/PatchFiles.h"
 #include "patch/PatchLock.h"
 #include "patch/PatchStaging.h"
-#include "patch/PatchUndo.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 using VLib3::VPath;
 
 namespace {
+
+constexpr int kLast = kArchiveCount - 1;
 
 RecoveryResult Ended(Recovery outcome)
 {
@@ -33,228 +33,256 @@ RecoveryResult Blocked(Recovery archives, const PatchResult& problem)
     return result;
 }
 
-// Blocked by these files, none of them proven the patch's own; count > 0.
-RecoveryResult InTheWay(Recovery archives, const wchar_t* const (&names)[kLeftoverNames], int count)
+PatchResult NotAsSeen(const wchar_t* name)
 {
-    RecoveryResult result = Blocked(archives, StepFailed(PatchFailure::NotOurs, names[0]));
-    for (int i = 0; i < count; ++i)
-        result.inTheWay[i] = names[i];
-    return result;
+    return StepFailed(PatchFailure::NotOurs, name);
 }
 
-// The names a patch run makes, with their paths, in the order they are looked at.
-struct OwnFile {
-    const VPath* path;
-    const wchar_t* name;
-};
-
-int OwnFiles(const PatchPaths& paths, OwnFile (&own)[kLeftoverNames])
-{
-    int count = 0;
-    for (int i = 0; i < kArchiveCount; ++i) {
-        own[count++] = {&paths.archives[i].staged, kStagedNames[i]};
-        own[count++] = {&paths.archives[i].copy, kCopyNames[i]};
+// One recovery's acting on its plan. Each step looks at its file again right before it
+// acts: a file that is no longer what the snapshot saw stops the recovery, named.
+class Acting {
+public:
+    Acting(FileLayer& files, const PatchPaths& paths, const RecoverySnapshot& seen, const PayloadLookup& lookup)
+        : files_(files), paths_(paths), seen_(seen), lookup_(lookup), set_(*FindPayloadSet(seen.edition))
+    {
     }
-    own[count++] = {&paths.preparing, kPreparingName};
-    own[count++] = {&paths.replacing, kReplacingName};
-    return count;
-}
 
-bool AnyOwnFile(FileLayer& files, const PatchPaths& paths)
-{
-    OwnFile own[kLeftoverNames];
-    const int count = OwnFiles(paths, own);
-    for (int i = 0; i < count; ++i)
-        if (files.Exists(own[i].path->Text()))
-            return true;
-    return false;
-}
+    Payload PayloadOf(int i) const { return lookup_(set_.entries[i].payloadId); }
 
-// Without a journal the edition is what "Arc04.dat" says: its payload, or its old size.
-Edition EditionFromArchives(FileLayer& files, const PatchPaths& paths, const PayloadLookup& lookup)
-{
-    const VPath& measured = paths.archives[kArchiveCount - 1].target;
-    for (Edition edition : {EditionNormal, EditionBonus}) {
-        const PayloadSet* set = FindPayloadSet(edition);
-        if (FileHolds(files, measured, lookup(set->entries[kArchiveCount - 1].payloadId)))
-            return edition;
+    // Still a plain file of the account's own that proves what it proved when seen: the
+    // same bytes for a copy (hashed), the same part of its payload for a staged file.
+    bool StillAsSeen(const VPath& path, const SeenFile& was, const Payload& payload, bool hashed) const
+    {
+        ArchiveMeasure same;
+        same.existed = hashed && was.whole;
+        same.size = was.size;
+        std::memcpy(same.sha256, was.sha256, sizeof same.sha256);
+        const SeenFile now = SeeFile(files_, path, payload, &same, hashed);
+        return now.PlainOwnFile() && now.whole && was.whole && now.size == was.size && now.recorded == same.existed &&
+               now.payload == was.payload && now.partOfPayload == was.partOfPayload;
     }
-    ArchiveMeasure now;
-    if (MeasureArchive(files, measured, now).Failed() || !now.existed || now.size > 0x7FFFFFFFu)
-        return EditionUnknown;
-    Edition edition = EditionFromArchiveSize(static_cast<std::int32_t>(now.size));
-    return edition == EditionNormal || edition == EditionBonus ? edition : EditionUnknown;
-}
 
-// The rest of the patch, from the program's own payloads: each archive not yet new is
-// staged (a staged file of ours that holds other bytes is made anew) and replaced in
-// order, "Arc04.dat" last.
-PatchResult CompleteArchives(FileLayer& files, const PatchPaths& paths, const PayloadSet& set,
-                             const Payload (&payloads)[kArchiveCount], const bool (&isNew)[kArchiveCount],
-                             bool stagedAreOurs)
-{
-    for (int i = 0; i < kArchiveCount; ++i) {
-        if (isNew[i])
-            continue;
-        if (!IsPayloadIntact(set.entries[i].payloadId, payloads[i]))
-            return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
-        const ArchivePaths& archive = paths.archives[i];
-        if (files.Exists(archive.staged.Text())) {
-            if (FileHolds(files, archive.staged, payloads[i]))
+    PatchResult Complete(const RecoveryPlan& plan)
+    {
+        if (plan.writeJournal && seen_.journals[kPreparing] == JournalState::Absent) {
+            // So that a kill inside the completion still proves its staged files.
+            JournalContents journal;
+            journal.edition = seen_.edition;
+            journal.completing = true;
+            PatchResult written = WriteJournal(files_, paths_, journal);
+            if (written.Failed())
+                return written;
+            wroteJournal_ = true;
+        }
+        for (int i = 0; i < kArchiveCount; ++i) {
+            if (plan.steps[i] != ArchiveStep::Complete)
                 continue;
-            if (!stagedAreOurs)
-                return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
-            PatchResult removed = RemoveOurs(files, archive.staged, kStagedNames[i]);
+            const Payload payload = PayloadOf(i);
+            // A damaged program never writes damaged game data.
+            if (!IsPayloadIntact(set_.entries[i].payloadId, payload))
+                return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
+            const ArchivePaths& archive = paths_.archives[i];
+            const SeenFile& staged = seen_.staged[i];
+            if (staged.payload) {
+                if (!StillAsSeen(archive.staged, staged, payload, false))
+                    return NotAsSeen(kStagedNames[i]);
+                continue;
+            }
+            if (staged.Present()) {
+                if (!StillAsSeen(archive.staged, staged, payload, false))
+                    return NotAsSeen(kStagedNames[i]);
+                PatchResult removed = RemoveOurs(files_, archive.staged, kStagedNames[i]);
+                if (removed.Failed())
+                    return removed;
+            }
+            PatchResult written = InstallPayload(files_, archive, payload, kArchiveNames[i]);
+            if (written.Failed())
+                return written;
+        }
+        for (int i = 0; i < kArchiveCount; ++i) {
+            if (plan.steps[i] != ArchiveStep::Complete)
+                continue;
+            const ArchivePaths& archive = paths_.archives[i];
+            const host::NameKind kind = files_.KindOf(archive.target.Text());
+            if (kind != host::NameKind::File && kind != host::NameKind::Absent)
+                return NotAsSeen(kArchiveNames[i]);
+            PatchResult replaced = ReplaceArchive(files_, archive.staged, archive.target, kArchiveNames[i]);
+            if (replaced.Failed())
+                return replaced;
+        }
+        return kStepDone;
+    }
+
+    PatchResult Undo(const RecoveryPlan& plan)
+    {
+        const JournalContents& journal = seen_.contents;
+        // Every copy is checked before any archive is touched: an undo that stops half-way
+        // would leave a new mix.
+        for (int i = 0; i < kArchiveCount; ++i)
+            if (plan.steps[i] == ArchiveStep::PutBack && !IsOwnCopy(files_, paths_.archives[i].copy, journal.archives[i]))
+                return NotAsSeen(kCopyNames[i]);
+        for (int i = kLast; i >= 0; --i) {
+            if (plan.steps[i] != ArchiveStep::PutBack && plan.steps[i] != ArchiveStep::RemoveNew)
+                continue;
+            const ArchivePaths& archive = paths_.archives[i];
+            // Only its payload is replaced or removed.
+            if (!SeeFile(files_, archive.target, PayloadOf(i), nullptr, false).payload)
+                return NotAsSeen(kArchiveNames[i]);
+            PatchResult result = plan.steps[i] == ArchiveStep::PutBack
+                                     ? ReplaceArchive(files_, archive.copy, archive.target, kArchiveNames[i])
+                                     : RemoveOurs(files_, archive.target, kArchiveNames[i]);
+            if (result.Failed())
+                return result;
+        }
+        return kStepDone;
+    }
+
+    // The staged files and copies proven ours, then the journals: a journal stays while any
+    // file it stands over does, so that whatever a kill leaves is still proven.
+    PatchResult RemoveLeftovers(const RecoveryPlan& plan)
+    {
+        for (int i = 0; i < kArchiveCount; ++i) {
+            const ArchivePaths& archive = paths_.archives[i];
+            if (plan.removeStaged[i]) {
+                if (!StillAsSeen(archive.staged, seen_.staged[i], PayloadOf(i), false))
+                    return NotAsSeen(kStagedNames[i]);
+                PatchResult removed = RemoveOurs(files_, archive.staged, kStagedNames[i]);
+                if (removed.Failed())
+                    return removed;
+            }
+            if (plan.removeCopy[i]) {
+                if (!StillAsSeen(archive.copy, seen_.copies[i], Payload(), true))
+                    return NotAsSeen(kCopyNames[i]);
+                PatchResult removed = RemoveOurs(files_, archive.copy, kCopyNames[i]);
+                if (removed.Failed())
+                    return removed;
+            }
+        }
+        const VPath* journals[kJournalNames] = {&paths_.preparing, &paths_.replacing};
+        const wchar_t* names[kJournalNames] = {kPreparingName, kReplacingName};
+        // The one the recovery goes by goes last.
+        const int order[kJournalNames] = {seen_.journal == kPreparing ? kReplacing : kPreparing,
+                                          seen_.journal == kPreparing ? kPreparing : kReplacing};
+        for (int j : order) {
+            if (!plan.removeJournal[j])
+                continue;
+            if (ReadJournal(files_, *journals[j]).state != JournalState::Verified)
+                return NotAsSeen(names[j]);
+            PatchResult removed = RemoveOurs(files_, *journals[j], names[j]);
             if (removed.Failed())
                 return removed;
         }
-        PatchResult staged = InstallPayload(files, archive, payloads[i], kArchiveNames[i]);
-        if (staged.Failed())
-            return staged;
-    }
-    for (int i = 0; i < kArchiveCount; ++i) {
-        if (isNew[i])
-            continue;
-        PatchResult replaced =
-            ReplaceArchive(files, paths.archives[i].staged, paths.archives[i].target, kArchiveNames[i]);
-        if (replaced.Failed())
-            return replaced;
-    }
-    return kStepDone;
-}
-
-bool SameBytes(FileLayer& files, const VPath& a, const VPath& b)
-{
-    ArchiveMeasure first;
-    return !MeasureArchive(files, a, first).Failed() && first.existed && HoldsMeasuredBytes(files, b, first);
-}
-
-bool HasItsCopies(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
-{
-    for (int i = 0; i + 1 < kArchiveCount; ++i)
-        if (!journal.archives[i].existed || !IsOwnCopy(files, paths.archives[i].copy, journal.archives[i]))
-            return false;
-    return true;
-}
-
-// A leftover is the patch's own when its bytes prove it, or, for a staged file, when a
-// verified journal stands over it. Those that are not go into `found`; gives their count.
-int FindForeignLeftovers(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                         const JournalRead& preparing, const JournalRead& replacing, const JournalContents* journal,
-                         const wchar_t* (&found)[kLeftoverNames])
-{
-    int count = 0;
-    for (int i = 0; i < kArchiveCount; ++i) {
-        const ArchivePaths& archive = paths.archives[i];
-        if (files.Exists(archive.staged.Text()) && !journal && !FileHolds(files, archive.staged, payloads[i]))
-            found[count++] = kStagedNames[i];
-        if (files.Exists(archive.copy.Text()) && !SameBytes(files, archive.target, archive.copy) &&
-            !(journal && (IsOwnCopy(files, archive.copy, journal->archives[i]) ||
-                          HoldsMeasuredBytes(files, archive.target, journal->archives[i]))))
-            found[count++] = kCopyNames[i];
-    }
-    if (preparing.state == JournalState::NotAJournal)
-        found[count++] = kPreparingName;
-    if (replacing.state == JournalState::NotAJournal)
-        found[count++] = kReplacingName;
-    return count;
-}
-
-RecoveryResult Recover(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
-                       const PayloadLookup& lookup)
-{
-    if (!AnyOwnFile(files, paths))
-        return Ended(Recovery::NothingToDo);
-    // The edition is what "Arc04.dat" holds. A journal of another edition came with a
-    // folder from another installation: it is no journal of this one.
-    const Edition edition = EditionFromArchives(files, paths, lookup);
-    JournalRead replacing = ReadJournal(files, paths.replacing);
-    JournalRead preparing = ReadJournal(files, paths.preparing);
-    for (JournalRead* read : {&replacing, &preparing})
-        if (read->state == JournalState::Verified && read->contents.edition != edition)
-            read->state = JournalState::NotAJournal;
-    const bool replacingVerified = replacing.state == JournalState::Verified;
-    const JournalContents* journal = replacingVerified ? &replacing.contents
-                                     : preparing.state == JournalState::Verified ? &preparing.contents
-                                                                                 : nullptr;
-    const PayloadSet* set = FindPayloadSet(edition);
-    if (!set) {
-        // Nothing to compare the files with: none of them can be proven ours.
-        OwnFile own[kLeftoverNames];
-        const wchar_t* found[kLeftoverNames] = {};
-        int count = 0;
-        for (int i = 0, owns = OwnFiles(paths, own); i < owns; ++i)
-            if (files.Exists(own[i].path->Text()))
-                found[count++] = own[i].name;
-        return count > 0 ? InTheWay(Recovery::NothingToDo, found, count) : Ended(Recovery::NothingToDo);
-    }
-    Payload payloads[kArchiveCount];
-    bool isNew[kArchiveCount] = {};
-    for (int i = 0; i < kArchiveCount; ++i) {
-        payloads[i] = lookup(set->entries[i].payloadId);
-        isNew[i] = FileHolds(files, paths.archives[i].target, payloads[i]);
+        return kStepDone;
     }
 
-    // "Arc04.dat" goes in last: new, it means the patch was committed, and whatever is
-    // not new yet is written from the program's own payloads.
-    Recovery archives = journal ? Recovery::Undone : Recovery::NothingToDo;
-    if (isNew[0] && isNew[1] && isNew[2]) {
-        // Nothing to write: only a journal says that a patch stopped here.
-        archives = journal ? Recovery::Completed : Recovery::NothingToDo;
-    } else if (isNew[kArchiveCount - 1]) {
-        PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, journal != nullptr);
-        if (forward.Failed()) {
-            forward.changed = true;
-            return Blocked(Recovery::NothingToDo, forward);
+    bool WroteJournal() const { return wroteJournal_; }
+
+    // What the archives hold now: all their payloads, all as the journal gives them, or a mix.
+    Recovery ArchivesNow(bool& mixed) const
+    {
+        int fresh = 0;
+        int asBefore = 0;
+        const JournalContents* journal = seen_.Journal();
+        for (int i = 0; i < kArchiveCount; ++i) {
+            const ArchivePaths& archive = paths_.archives[i];
+            const ArchiveMeasure* record = journal && i < kLast ? &journal->archives[i] : nullptr;
+            const SeenFile now = SeeFile(files_, archive.target, PayloadOf(i), record, record != nullptr);
+            fresh += now.payload ? 1 : 0;
+            const bool before = journal && (journal->archives[i].existed
+                                                ? (i < kLast ? now.recorded : now.PlainOwnFile() && !now.payload)
+                                                : !now.Present());
+            asBefore += before ? 1 : 0;
         }
-        archives = Recovery::Completed;
-    } else if (isNew[0] || isNew[1]) {
-        PatchResult undo = journal ? PutArchivesBack(files, paths, *journal, isNew)
-                                   : StepFailed(PatchFailure::NotOurs, replacing.state == JournalState::Absent
-                                                                           ? kPreparingName
-                                                                           : kReplacingName);
-        if (undo.Failed() && undo.failure != PatchFailure::NotOurs) {
-            undo.changed = true;
-            return Blocked(Recovery::NothingToDo, undo);
-        }
-        if (!undo.Failed()) {
-            archives = Recovery::Undone;
-        } else {
-            // No proof of the old bytes: the patch is completed instead.
-            PatchResult forward = CompleteArchives(files, paths, *set, payloads, isNew, journal != nullptr);
-            if (forward.Failed()) {
-                forward.changed = true;
-                return Blocked(Recovery::NothingToDo, forward);
-            }
-            archives = Recovery::Completed;
-        }
+        mixed = fresh > 0 && fresh < kArchiveCount;
+        return fresh == kArchiveCount ? Recovery::Completed
+               : asBefore == kArchiveCount && !seen_.contents.completing ? Recovery::Undone
+                                                                       : Recovery::NothingToDo;
     }
 
-    const wchar_t* foreign[kLeftoverNames] = {};
-    if (const int count = FindForeignLeftovers(files, paths, payloads, preparing, replacing, journal, foreign))
-        return InTheWay(archives, foreign, count);
-    // The saves go only where the disk shows a patch that stopped before removing them:
-    // a journal of the replacing stage with the player's choice, and the copies it names,
-    // which the patch removes only after the saves.
-    if (archives == Recovery::Completed && replacingVerified && journal->removeSaves &&
-        HasItsCopies(files, paths, *journal)) {
+private:
+    FileLayer& files_;
+    const PatchPaths& paths_;
+    const RecoverySnapshot& seen_;
+    const PayloadLookup& lookup_;
+    const PayloadSet& set_;
+    bool wroteJournal_ = false;
+};
+
+RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveDir, const RecoverySnapshot& seen,
+                   const RecoveryPlan& plan, const PayloadLookup& lookup)
+{
+    RecoveryResult result;
+    result.archives = plan.archives;
+    for (int i = 0; i < plan.named; ++i)
+        result.inTheWay[i] = plan.inTheWay[i];
+    if (seen.edition == EditionUnknown || !plan.Acts()) {
+        if (plan.named == 0)
+            return Ended(plan.archives);
+        result.outcome = Recovery::Blocked;
+        result.problem = StepFailed(PatchFailure::NotOurs, plan.inTheWay[0], plan.archivesMixed);
+        return result;
+    }
+    Acting acting(files, paths, seen, lookup);
+    PatchResult step = plan.archives == Recovery::Completed ? acting.Complete(plan)
+                       : plan.archives == Recovery::Undone  ? acting.Undo(plan)
+                                                            : kStepDone;
+    bool mixed = false;
+    const Recovery now = acting.ArchivesNow(mixed);
+    // Never a claim the disk does not show.
+    if (!step.Failed() && plan.archives != Recovery::NothingToDo && now != plan.archives)
+        step = StepFailed(PatchFailure::Other);
+    if (step.Failed()) {
+        step.changed = mixed;
+        return Blocked(Recovery::NothingToDo, step);
+    }
+    if (plan.removeSaves) {
         DeleteSaveData(saveDir, files);
+        result.savesRemoved = true;
     }
-    PatchResult discarded = kStepDone;
-    if (replacingVerified && preparing.state == JournalState::Verified)
-        discarded = RemoveOurs(files, paths.preparing, kPreparingName);
-    if (!discarded.Failed())
-        discarded = replacingVerified ? DiscardPatchFiles(files, paths, paths.replacing, kReplacingName)
-                                      : DiscardPatchFiles(files, paths, paths.preparing, kPreparingName);
-    if (discarded.Failed())
-        return Blocked(archives, discarded);
-    return Ended(archives);
+    if (plan.named == 0)
+        step = acting.RemoveLeftovers(plan);
+    // The completion's own journal goes once the completion is done, last.
+    if (!step.Failed() && acting.WroteJournal())
+        step = RemoveOurs(files, paths.preparing, kPreparingName);
+    if (step.Failed()) {
+        result.outcome = Recovery::Blocked;
+        result.problem = step;
+        std::fill(std::begin(result.inTheWay), std::end(result.inTheWay), nullptr);
+        return result;
+    }
+    if (plan.named > 0) {
+        result.outcome = Recovery::Blocked;
+        result.problem = StepFailed(PatchFailure::NotOurs, plan.inTheWay[0]);
+        return result;
+    }
+    RecoveryResult ended = Ended(plan.archives);
+    ended.savesRemoved = result.savesRemoved;
+    return ended;
+}
+
+bool AnyOwnName(FileLayer& files, const PatchPaths& paths)
+{
+    for (int i = 0; i < kArchiveCount; ++i)
+        if (files.KindOf(paths.archives[i].staged.Text()) != host::NameKind::Absent ||
+            files.KindOf(paths.archives[i].copy.Text()) != host::NameKind::Absent)
+            return true;
+    return files.KindOf(paths.preparing.Text()) != host::NameKind::Absent ||
+           files.KindOf(paths.replacing.Text()) != host::NameKind::Absent;
 }
 
 } // namespace
 
+RecoveryResult RecoverHoldingLock(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
+                                  const PayloadLookup& lookup, bool lockInTheWay, bool mayRemoveSaves)
+{
+    RecoverySnapshot seen = ObserveRecovery(files, paths, saveDir, lookup);
+    seen.lockInTheWay = lockInTheWay;
+    seen.savesAllowed = mayRemoveSaves;
+    return Act(files, paths, saveDir, seen, DecideRecovery(seen), lookup);
+}
+
 RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& saveDir, FileLayer& files,
-                                       const PayloadLookup& lookup)
+                                       const PayloadLookup& lookup, bool mayRemoveSaves)
 {
     PatchPaths paths;
     try {
@@ -267,17 +295,20 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
     PatchResult locked = TakePatchLock(lock, paths);
     if (locked.failure == PatchFailure::AnotherCopy)
         return Ended(Recovery::Busy);
-    if (locked.Failed()) {
+    if (locked.Failed() && locked.failure != PatchFailure::NotOurs) {
         // Without the lock nothing may change; only leftovers make that worth saying.
-        return AnyOwnFile(files, paths) ? Blocked(Recovery::NothingToDo, locked) : Ended(Recovery::NothingToDo);
+        return AnyOwnName(files, paths) ? Blocked(Recovery::NothingToDo, locked) : Ended(Recovery::NothingToDo);
     }
-    return Recover(files, paths, saveDir, lookup);
+    // A file in the lock's place: nothing changes, but everything else in the way is
+    // named with it, in the one message.
+    return RecoverHoldingLock(files, paths, saveDir, lookup, locked.Failed(), mayRemoveSaves);
 }
 
-RecoveryResult RecoverInstalledGame(const Detection& located)
+RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves)
 {
     // Detection names a folder that is too long; no patch can have run there.
     if (located.status != DetectStatus::Ok || located.info.installDir.IsEmpty())
         return Ended(Recovery::NothingToDo);
-    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir);
+    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir, Files(), FindPayload,
+                                   mayRemoveSaves);
 }

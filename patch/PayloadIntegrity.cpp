@@ -4,11 +4,12 @@
 #include "host/HostHash.h"
 
 #include <cstring>
+#include <mutex>
 
-bool IsPayloadIntact(std::uint16_t id, const Payload& payload)
+namespace {
+
+bool Check(std::uint16_t id, const Payload& payload)
 {
-    if (!payload.data)
-        return false;
     for (const PayloadHash& embedded : kPayloadHashes) {
         if (embedded.id != id)
             continue;
@@ -17,4 +18,37 @@ bool IsPayloadIntact(std::uint16_t id, const Payload& payload)
                std::memcmp(digest, embedded.sha256, sizeof digest) == 0;
     }
     return false;
+}
+
+// A payload in the program's own read-only image, found whole once, stays whole: a
+// recovery asks again for each archive it completes. Bytes anywhere else are checked
+// every time.
+struct Proven {
+    std::uint16_t id;
+    Payload payload;
+};
+
+} // namespace
+
+bool IsPayloadIntact(std::uint16_t id, const Payload& payload)
+{
+    if (!payload.data)
+        return false;
+    static std::mutex lock;
+    static Proven proven[8] = {};
+    static int count = 0;
+    {
+        std::lock_guard<std::mutex> held(lock);
+        for (int i = 0; i < count; ++i)
+            if (proven[i].id == id && proven[i].payload.data == payload.data && proven[i].payload.size == payload.size)
+                return true;
+    }
+    if (!Check(id, payload))
+        return false;
+    if (FindPayload(id).data != payload.data)
+        return true;
+    std::lock_guard<std::mutex> held(lock);
+    if (count < 8)
+        proven[count++] = {id, payload};
+    return true;
 }

@@ -60,6 +60,11 @@ std::wstring RecoveryCause(const RecoveryResult& result)
     return NotOursCause(files, true);
 }
 
+std::wstring SavesAfter(const RecoveryResult& result)
+{
+    return result.savesRemoved ? texts::kInterruptedSavesRemoved : L"";
+}
+
 } // namespace
 
 std::wstring StartCheckMessage(StartCheck check)
@@ -117,7 +122,7 @@ std::wstring RecoveryMessage(const RecoveryResult& result)
     case Recovery::NothingToDo:
         break;
     case Recovery::Completed:
-        return texts::kInterruptedCompleted;
+        return texts::kInterruptedCompleted + SavesAfter(result);
     case Recovery::Undone:
         return texts::kInterruptedUndone;
     case Recovery::Busy:
@@ -125,7 +130,7 @@ std::wstring RecoveryMessage(const RecoveryResult& result)
     case Recovery::Blocked:
         // What was done to the archives first, then the file in the way.
         if (result.archives == Recovery::Completed)
-            return texts::kInterruptedCompleted + RecoveryCause(result);
+            return texts::kInterruptedCompleted + SavesAfter(result) + RecoveryCause(result);
         if (result.archives == Recovery::Undone)
             return texts::kInterruptedUndone + RecoveryCause(result);
         return RecoveryCause(result) + StateAfter(result.problem);

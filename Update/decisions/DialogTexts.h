@@ -35,6 +35,8 @@ inline constexpr const wchar_t* kDetectFailed =
     L"インストール先を調べることが出来ませんでした。アップデートを実行できません。";
 inline constexpr const wchar_t* kInterruptedCompleted =
     L"前回のアップデートが途中で中断されていたため、残りの処理を行ってアップデートを完了しました。";
+// After a completion that finished the interrupted patch's removal of the saves.
+inline constexpr const wchar_t* kInterruptedSavesRemoved = L"前回の指定どおり、セーブデータを削除しました。";
 inline constexpr const wchar_t* kInterruptedUndone =
     L"前回のアップデートが途中で中断されていたため、変更を元に戻しました。ゲームのデータはアップデート前の状態です。";
 inline constexpr const wchar_t* kAnotherCopyRunning =

@@ -17,9 +17,9 @@ void RealEnginePort::NoSystemErrorBoxes()
     host::NoSystemErrorBoxes();
 }
 
-RecoveryResult RealEnginePort::Recover()
+RecoveryResult RealEnginePort::Recover(bool mayRemoveSaves)
 {
-    return RecoverInstalledGame(Located());
+    return RecoverInstalledGame(Located(), mayRemoveSaves);
 }
 
 Detection RealEnginePort::Detect()

@@ -11,8 +11,9 @@ public:
 
     // Nobody is at the screen: Windows shows none of its own error boxes from here on.
     virtual void NoSystemErrorBoxes() = 0;
-    // Brings an interrupted patch to an end; runs before detection.
-    virtual RecoveryResult Recover() = 0;
+    // Brings an interrupted patch to an end; runs before detection. mayRemoveSaves: the
+    // interrupted patch's removal of the saves may be finished.
+    virtual RecoveryResult Recover(bool mayRemoveSaves) = 0;
     virtual Detection Detect() = 0;
     virtual WriteProbe CanWrite(const VLib3::VPath& installDir) = 0;
     virtual PatchResult Apply(const InstallInfo& info, bool removeSaves) = 0;
@@ -23,7 +24,7 @@ public:
 class RealEnginePort final : public EnginePort {
 public:
     void NoSystemErrorBoxes() override;
-    RecoveryResult Recover() override;
+    RecoveryResult Recover(bool mayRemoveSaves) override;
     Detection Detect() override;
     WriteProbe CanWrite(const VLib3::VPath& installDir) override;
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override;

@@ -42,7 +42,9 @@ bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo&
 {
     // An interrupted patch is brought to an end before anything is shown; only after an
     // undo is there still a patch to offer.
-    const RecoveryResult recovery = engine.Recover();
+    // The player who chose to remove the saves is the one at the screen: the journal
+    // names the save folder of the account that ran the patch.
+    const RecoveryResult recovery = engine.Recover(true);
     if (recovery.outcome != Recovery::NothingToDo)
         view.ShowMessage(RecoveryMessage(recovery));
     if (recovery.outcome != Recovery::NothingToDo && recovery.outcome != Recovery::Undone) {

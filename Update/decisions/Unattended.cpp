@@ -7,7 +7,8 @@ ExitCode RunUnattended(EnginePort& engine, bool removeSaves) noexcept
         // Before anything touches a drive: a box of Windows' own would hold the run for ever.
         engine.NoSystemErrorBoxes();
         // A patch interrupted before is brought to an end first, and that ends the run.
-        const RecoveryResult recovery = engine.Recover();
+        // Saves go only when this run was asked to remove them too.
+        const RecoveryResult recovery = engine.Recover(removeSaves);
         if (recovery.outcome != Recovery::NothingToDo)
             return ExitCodeOf(recovery);
         const Detection detection = engine.Detect();

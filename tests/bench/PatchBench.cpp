@@ -327,7 +327,7 @@ bool BenchStartup(const std::wstring& parent)
     const Detection located = LocateGame();
     double u = NowSeconds();
     const double lookup = u - t;
-    RecoverInstalledGame(located);
+    RecoverInstalledGame(located, false);
     t = NowSeconds();
     const double recovery = t - u;
     const bool recognised = DetectInstallation(located).info.edition == EditionNormal;

@@ -78,4 +78,22 @@ TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
     }
 }
 
+// A completion says what became of the saves: removed only when it finished the
+// interrupted patch's removal of them.
+TEST(RecoveryMessage, SaysWhetherTheSavesWereRemoved)
+{
+    for (Recovery outcome : {Recovery::Completed, Recovery::Blocked}) {
+        for (bool removed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(outcome) << " removed " << removed);
+            RecoveryResult result;
+            result.outcome = outcome;
+            result.archives = Recovery::Completed;
+            result.savesRemoved = removed;
+            result.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Arc00.qvo", false};
+            result.inTheWay[0] = L"Arc00.qvo";
+            EXPECT_EQ(Contains(RecoveryMessage(result), texts::kInterruptedSavesRemoved), removed);
+        }
+    }
+}
+
 } // namespace

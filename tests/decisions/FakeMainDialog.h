@@ -64,12 +64,14 @@ struct FakeEnginePort : EnginePort {
     // Whether Windows' error boxes were off, and whether already when the recovery ran.
     bool quiet = false;
     bool quietAtRecovery = false;
+    bool recoveryMayRemoveSaves = false;
     void NoSystemErrorBoxes() override { quiet = true; }
 
     // Logged only when it has something to report, so that the other logs stay as they are.
-    RecoveryResult Recover() override
+    RecoveryResult Recover(bool mayRemoveSaves) override
     {
         quietAtRecovery = quiet;
+        recoveryMayRemoveSaves = mayRemoveSaves;
         if (recovery.outcome != Recovery::NothingToDo)
             calls.push_back(L"recover");
         return recovery;

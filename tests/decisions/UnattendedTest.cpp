@@ -51,6 +51,8 @@ TEST(RunUnattended, ProbesAndPatchesOnlyWhereTheDialogWouldWait)
             EXPECT_EQ(calls, c.calls);
             // Before the recovery, which may already touch a drive that is not ready.
             EXPECT_TRUE(engine.quietAtRecovery);
+            // Saves a recovery finishes removing only when this run was asked to remove them.
+            EXPECT_EQ(engine.recoveryMayRemoveSaves, removeSaves);
             EXPECT_EQ(engine.appliedRemoveSaves, removeSaves && c.code == ExitPatched);
             EXPECT_STREQ(engine.appliedInfo.installDir.Text(), c.code == ExitPatched ? kDir : L"");
         }

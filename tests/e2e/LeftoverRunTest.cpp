@@ -35,6 +35,7 @@ protected:
         JournalContents journal;
         journal.edition = EditionNormal;
         journal.removeSaves = removeSaves;
+        ASSERT_TRUE(SaveFolderMark(VLib3::VPath(game.SaveDir().c_str()), journal.saveFolder));
         const WORD ids[] = {133, 134, 135};
         for (int i = 0; i < kArchiveCount; ++i) {
             ASSERT_FALSE(MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]).Failed());
@@ -80,12 +81,18 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
         unsigned arc04Size;  // afterwards
         bool savesKept;
         std::vector<std::wstring> left;  // of the patch's names, for the player to move
+        const wchar_t* run = L"/S";
     } cases[] = {
         {"interrupted, journal whole", Replaced1, true, ExitInterruptedUndone, kNormalSize, true, {}},
         {"interrupted, journal damaged", Replaced1JournalDamaged, true, ExitLeftoverInTheWay, kNormalPatchedSize,
          true, {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}},
-        {"committed, saves to go", Committed, true, ExitInterruptedCompleted, kNormalPatchedSize, false, {}},
-        {"committed, saves kept", Committed, false, ExitInterruptedCompleted, kNormalPatchedSize, true, {}},
+        {"committed, saves to go", Committed, true, ExitInterruptedCompleted, kNormalPatchedSize, false, {},
+         L"/S /RemoveSaves"},
+        // A run not asked to remove saves finishes the patch but removes none.
+        {"committed, saves asked for by the patch only", Committed, true, ExitInterruptedCompleted,
+         kNormalPatchedSize, true, {}},
+        {"committed, saves kept", Committed, false, ExitInterruptedCompleted, kNormalPatchedSize, true, {},
+         L"/S /RemoveSaves"},
         {"garbage Patch.qv2", GarbageJournal, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Patch.qv2"}},
         {"stray Arc04.qvn", StrayStaged, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Arc04.qvn"}},
         {"another copy running", LockHeld, false, ExitAnotherCopyRunning, kNormalSize, true, {L"Patch.qvl"}},
@@ -119,7 +126,7 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
             ASSERT_NE(lock, INVALID_HANDLE_VALUE);
             break;
         }
-        EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(c.code));
+        EXPECT_EQ(RunQuietly(c.run), static_cast<DWORD>(c.code));
         EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), c.arc04Size);
         ExpectSaves(game, c.savesKept);
         EXPECT_EQ(PatchFilesIn(game.Dir()), c.left);

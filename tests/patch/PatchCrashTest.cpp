@@ -253,7 +253,7 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
         // The recovery of the installed game works on the real files, through no log.
         disk.ForgetAll();
         CutAfter(IndexOfReplace(c.cutAfterReplacing) + 1);
-        EXPECT_NE(RecoverInstalledGame(LocateGame()).outcome, Recovery::NothingToDo);
+        EXPECT_NE(RecoverInstalledGame(LocateGame(), true).outcome, Recovery::NothingToDo);
         EXPECT_EQ(DetectGame().info.edition, c.edition);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
         ExpectNoLeftovers(dir);

@@ -57,13 +57,30 @@ public:
         }
     }
 
+    // The journal a patch of this folder writes: the archives as they are now.
+    void PlantTrueJournal(const wchar_t* name, bool completing = false)
+    {
+        JournalContents journal;
+        journal.edition = EditionNormal;
+        journal.completing = completing;
+        ASSERT_TRUE(SaveFolderMark(dir, journal.saveFolder));
+        const PatchPaths paths = PatchPathsIn(dir);
+        for (int i = 0; i + 1 < kArchiveCount; ++i)
+            ASSERT_FALSE(MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]).Failed());
+        journal.archives[kArchiveCount - 1].existed = true;
+        ASSERT_FALSE(WriteJournal(Files(), paths, journal).Failed());
+        if (std::wstring(name) == L"Patch.qv2") {
+            ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
+        }
+    }
+
     // A journal whose checksum holds under another format mark, as a later version of the
     // program might write.
     void PlantJournalOfAnotherFormat()
     {
         PlantJournal(L"Patch.qv1");
         Bytes bytes = ReadFileBytes(File(L"Patch.qv1"));
-        bytes[7] = 2;
+        bytes[7] = 3;
         const std::size_t body = bytes.size() - 32;
         unsigned char checksum[32];
         ASSERT_TRUE(host::ComputeSha256(bytes.data(), body, checksum));
@@ -136,19 +153,21 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
          Archives::Old, Recovery::NothingToDo},
         {"a staged file that holds its payload", [](Leftovers& t) { t.Write(L"Arc04.qvn", PayloadBytes(135)); },
          Recovery::NothingToDo, nullptr, Archives::Old, Recovery::NothingToDo},
-        {"both journal names",
+        // A journal that says no archive was there, beside archives that are: it proves nothing.
+        {"both journal names, planted",
          [](Leftovers& t) {
              t.PlantJournal(L"Patch.qv1");
              CopyFileW(t.File(L"Patch.qv1").c_str(), t.File(L"Patch.qv2").c_str(), TRUE);
          },
-         Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
+         Recovery::Blocked, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
+        // A journal proves a staged file only as a cut write leaves it, never other bytes.
         {"a planted journal and staged file on a patched game",
          [&](Leftovers& t) {
              t.Patch();
              t.PlantJournal(L"Patch.qv2");
              t.Write(L"Arc04.qvn", garbage);
          },
-         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+         Recovery::Blocked, L"Arc04.qvn", Archives::New, Recovery::Completed},
         {"a planted journal and foreign copies on a patched game",
          [&](Leftovers& t) {
              t.Patch();
@@ -185,6 +204,35 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.Write(L"Patch.qv1", garbage);
          },
          Recovery::Blocked, L"Patch.qv1", Archives::New, Recovery::Completed},
+        // A restored backup: the rest is written from the program's own payloads, never
+        // taken for a patched game.
+        {"Arc04.dat new, the others old, nothing beside", [](Leftovers& t) { t.Write(L"Arc04.dat", PayloadBytes(135)); },
+         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+        // A recovery's completion killed while it staged: its own journal proves the cut file.
+        {"a completion's journal, Arc00.qvn whole, Arc01.qvn cut short",
+         [](Leftovers& t) {
+             t.Write(L"Arc04.dat", PayloadBytes(135));
+             t.PlantTrueJournal(L"Patch.qv1", true);
+             t.Write(L"Arc00.qvn", PayloadBytes(133));
+             const Bytes payload = PayloadBytes(134);
+             t.Write(L"Arc01.qvn", Bytes(payload.begin(), payload.begin() + payload.size() / 2));
+         },
+         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+        // Only a file proven ours goes: a copy of the player's bytes beside a true journal stays.
+        {"a true journal over old archives, a copy of other bytes",
+         [&](Leftovers& t) {
+             t.PlantTrueJournal(L"Patch.qv2");
+             t.Write(L"Arc00.qvo", garbage);
+         },
+         Recovery::Blocked, L"Arc00.qvo", Archives::Old, Recovery::Undone},
+        // Never "undone" unless the disk shows it: the true copy and its journal stay.
+        {"another edition's payload in Arc00.dat, beside its true copy and journal",
+         [](Leftovers& t) {
+             t.PlantTrueJournal(L"Patch.qv2");
+             t.Write(L"Arc00.qvo", ReadFileBytes(t.File(L"Arc00.dat")));
+             t.Write(L"Arc00.dat", PayloadBytes(129));
+         },
+         Recovery::Blocked, L"Arc00.qvo", Archives::Mixed, Recovery::NothingToDo},
         // Saves go only where the disk shows a patch stopped before their removal.
         {"a patched game and a journal asking to remove the saves, without its copies",
          [](Leftovers& t) {
@@ -243,22 +291,49 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
     }
 }
 
-// A damaged journal leaves its copies unproven too: all of them are named at once, so
-// that the player moves them once, not one per run.
+// Every file in the way is named at once, so that the player moves them once, not one
+// per run: a damaged journal leaves its copies unproven too, and a file in the lock's
+// place is named with everything else.
 TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
 {
-    Interrupt();
-    Damage(L"Patch.qv2");
-    const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
-    std::vector<std::wstring> named;
-    for (const wchar_t* name : result.inTheWay)
-        if (name)
-            named.push_back(name);
-    EXPECT_EQ(named, (std::vector<std::wstring>{L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}));
-    EXPECT_EQ(game.ArchivesNow(), Archives::New);
-    for (const std::wstring& name : named)
-        ASSERT_TRUE(DeleteFileW(File(name.c_str()).c_str()));
-    EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::NothingToDo);
+    const Bytes garbage = PatternBytes(153, 3);
+    const struct {
+        const char* name;
+        std::function<void(Leftovers&)> make;
+        std::vector<std::wstring> named;
+        Archives archives;
+    } cases[] = {
+        {"a damaged journal",
+         [](Leftovers& t) {
+             t.Interrupt();
+             t.Damage(L"Patch.qv2");
+         },
+         {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}, Archives::New},
+        {"the lock's name taken, a junk staged file and journal",
+         [&](Leftovers& t) {
+             t.Write(L"Patch.qvl", garbage);
+             t.Write(L"Arc00.qvn", garbage);
+             t.Write(L"Patch.qv2", garbage);
+         },
+         {L"Patch.qvl", L"Arc00.qvn", L"Patch.qv2"}, Archives::Old},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveTree(temp.Path());
+        ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
+        game = GameFiles(temp.Path(), EditionNormal);
+        c.make(*this);
+        const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
+        std::vector<std::wstring> named;
+        for (const wchar_t* name : result.inTheWay)
+            if (name)
+                named.push_back(name);
+        EXPECT_EQ(named, c.named);
+        EXPECT_EQ(game.ArchivesNow(), c.archives);
+        for (const std::wstring& name : named)
+            ASSERT_TRUE(DeleteFileW(File(name.c_str()).c_str()));
+        EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::NothingToDo);
+    }
 }
 
 // A patch or recovery running in another process holds the lock file: the next copy

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 
 namespace {
@@ -187,7 +190,9 @@ TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
     RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
     EXPECT_EQ(result.outcome, Recovery::Blocked);
     EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
-    EXPECT_STREQ(result.problem.fileName, L"Arc01.qvn");
+    // Named with the copies that no journal proves, all at once.
+    EXPECT_TRUE(std::any_of(std::begin(result.inTheWay), std::end(result.inTheWay),
+                            [](const wchar_t* name) { return name && std::wstring(name) == L"Arc01.qvn"; }));
     EXPECT_TRUE(result.problem.changed);
     ASSERT_TRUE(FileExists(target));
     EXPECT_TRUE(ReadFileBytes(target) == PayloadBytes(134));

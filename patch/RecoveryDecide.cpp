@@ -1,0 +1,172 @@
+#include "patch/RecoveryDecide.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLast = kArchiveCount - 1;
+
+bool IsPlain(const SeenFile& file)
+{
+    return file.kind == host::NameKind::File || file.kind == host::NameKind::Absent;
+}
+
+// The archive as the journal gives it before the patch: its bytes, or no file at all.
+bool AsBefore(const SeenFile& archive, const ArchiveMeasure& record)
+{
+    return record.existed ? archive.recorded : !archive.Present();
+}
+
+void Name(RecoveryPlan& plan, const wchar_t* name)
+{
+    plan.inTheWay[plan.named++] = name;
+}
+
+// Every archive not new holds what the journal gives, and every new one has its proven
+// copy (or was not there before): an undo then ends with every archive as it was.
+bool CanUndo(const RecoverySnapshot& seen, const bool (&isNew)[kArchiveCount])
+{
+    const JournalContents* journal = seen.Journal();
+    if (!journal || journal->completing || isNew[kLast])
+        return false;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        const ArchiveMeasure& record = journal->archives[i];
+        const SeenFile& copy = seen.copies[i];
+        if (isNew[i] ? record.existed && !(copy.PlainOwnFile() && copy.recorded) : !AsBefore(seen.archives[i], record))
+            return false;
+    }
+    return true;
+}
+
+bool AgreesWithJournal(const RecoverySnapshot& seen)
+{
+    const JournalContents* journal = seen.Journal();
+    for (int i = 0; journal && i < kArchiveCount; ++i)
+        if (!AsBefore(seen.archives[i], journal->archives[i]))
+            return false;
+    return journal != nullptr;
+}
+
+void NameEveryPresent(const RecoverySnapshot& seen, RecoveryPlan& plan)
+{
+    for (int i = 0; i < kArchiveCount; ++i) {
+        if (seen.staged[i].Present())
+            Name(plan, kStagedNames[i]);
+        if (seen.copies[i].Present())
+            Name(plan, kCopyNames[i]);
+    }
+    for (int j = 0; j < kJournalNames; ++j)
+        if (seen.journals[j] != JournalState::Absent)
+            Name(plan, j == kPreparing ? kPreparingName : kReplacingName);
+}
+
+} // namespace
+
+bool RecoveryPlan::Acts() const
+{
+    for (int i = 0; i < kArchiveCount; ++i)
+        if (steps[i] != ArchiveStep::Keep || removeStaged[i] || removeCopy[i])
+            return true;
+    return removeJournal[kPreparing] || removeJournal[kReplacing] || removeSaves;
+}
+
+RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
+{
+    RecoveryPlan plan;
+    if (seen.lockInTheWay)
+        Name(plan, kLockName);
+    if (seen.edition == EditionUnknown) {
+        // Nothing to compare the files with: none of them can be proven ours.
+        NameEveryPresent(seen, plan);
+        return plan;
+    }
+    bool isNew[kArchiveCount] = {};
+    bool archivesPlain = true;
+    int fresh = 0;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        isNew[i] = seen.archives[i].payload;
+        fresh += isNew[i] ? 1 : 0;
+        // A link, a folder or a name that cannot be told in an archive's place: not ours to
+        // write through or move.
+        if (!IsPlain(seen.archives[i])) {
+            Name(plan, kArchiveNames[i]);
+            archivesPlain = false;
+        }
+    }
+    plan.archivesMixed = fresh > 0 && fresh < kArchiveCount;
+    const JournalContents* journal = seen.Journal();
+    // With no archive new, a journal that does not agree with the archives proves nothing.
+    const bool trusted = journal && (fresh > 0 || AgreesWithJournal(seen));
+
+    // The archives' own bytes decide; the journal only adds what bytes cannot tell.
+    Recovery ends = Recovery::NothingToDo;
+    if (fresh == kArchiveCount)                  ends = journal ? Recovery::Completed : Recovery::NothingToDo;
+    else if (isNew[kLast])                       ends = Recovery::Completed;  // committed
+    else if (fresh > 0 && CanUndo(seen, isNew))  ends = Recovery::Undone;
+    else if (fresh > 0)                          ends = Recovery::Completed;  // no proof of the old bytes
+    else if (trusted)                            ends = Recovery::Undone;     // stopped before any replace
+    else                                         ends = Recovery::NothingToDo;
+
+    bool stagedBlocks = false;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        const ArchiveMeasure& record = journal ? journal->archives[i] : ArchiveMeasure();
+        plan.steps[i] = ends == Recovery::Completed && !isNew[i]  ? ArchiveStep::Complete
+                        : ends == Recovery::Undone && isNew[i]    ? (record.existed ? ArchiveStep::PutBack
+                                                                                    : ArchiveStep::RemoveNew)
+                                                                  : ArchiveStep::Keep;
+        // A staged file is ours by its payload, or, under a journal, as a cut write left it.
+        const SeenFile& staged = seen.staged[i];
+        const bool stagedOurs = staged.PlainOwnFile() && (staged.payload || (trusted && staged.partOfPayload));
+        if (staged.Present() && !stagedOurs) {
+            Name(plan, kStagedNames[i]);
+            stagedBlocks = stagedBlocks || plan.steps[i] == ArchiveStep::Complete;
+        } else {
+            plan.removeStaged[i] = staged.Present() && plan.steps[i] != ArchiveStep::Complete;
+        }
+        // A copy is ours by the bytes the journal gives; the last archive is never copied.
+        const SeenFile& copy = seen.copies[i];
+        const bool copyOurs = i < kLast && copy.PlainOwnFile() && trusted && copy.recorded;
+        if (copy.Present() && !copyOurs)
+            Name(plan, kCopyNames[i]);
+        else
+            plan.removeCopy[i] = copy.Present() && plan.steps[i] != ArchiveStep::PutBack;
+    }
+    for (int j = 0; j < kJournalNames; ++j) {
+        if (seen.journals[j] == JournalState::NotAJournal || (seen.journals[j] == JournalState::Verified && !trusted))
+            Name(plan, j == kPreparing ? kPreparingName : kReplacingName);
+        else
+            plan.removeJournal[j] = seen.journals[j] == JournalState::Verified;
+    }
+
+    if (seen.lockInTheWay || !archivesPlain || stagedBlocks) {
+        // The archives cannot be ended now: nothing is changed at all.
+        const RecoveryPlan blocked = plan;
+        plan = RecoveryPlan();
+        std::copy(blocked.inTheWay, blocked.inTheWay + blocked.named, plan.inTheWay);
+        plan.named = blocked.named;
+        plan.archivesMixed = blocked.archivesMixed;
+        return plan;
+    }
+    plan.archives = ends;
+    bool anyComplete = false;
+    for (ArchiveStep step : plan.steps)
+        anyComplete = anyComplete || step == ArchiveStep::Complete;
+    plan.writeJournal = anyComplete && !journal;
+    // The saves go only where the disk shows a patch that stopped before removing them: a
+    // journal of the replacing stage with the player's choice for this save folder, and the
+    // copies it names, which the patch removes only after the saves.
+    bool copiesStay = journal != nullptr;
+    for (int i = 0; journal && i < kLast; ++i)
+        copiesStay = copiesStay && journal->archives[i].existed && seen.copies[i].PlainOwnFile() &&
+                     seen.copies[i].recorded;
+    plan.removeSaves = ends == Recovery::Completed && seen.journal == kReplacing && !journal->completing &&
+                       journal->removeSaves && seen.saveFolderMatches && seen.savesAllowed && copiesStay;
+    if (plan.named > 0) {
+        // The archives are ended; what else is there stays until the player moved the rest.
+        for (int i = 0; i < kArchiveCount; ++i)
+            plan.removeStaged[i] = plan.removeCopy[i] = false;
+        plan.removeJournal[kPreparing] = plan.removeJournal[kReplacing] = false;
+        plan.removeSaves = false;
+    }
+    return plan;
+}

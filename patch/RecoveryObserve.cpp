@@ -1,0 +1,161 @@
+#include "patch/RecoveryObserve.h"
+
+#include "host/HostHash.h"
+
+#include <cstring>
+
+using VLib3::VPath;
+
+namespace {
+
+bool AllZeros(const unsigned char* bytes, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+Payload PayloadOf(Edition edition, int archive, const PayloadLookup& lookup)
+{
+    const PayloadSet* set = FindPayloadSet(edition);
+    return set ? lookup(set->entries[archive].payloadId) : Payload();
+}
+
+// The edition is what "Arc04.dat" holds: its payload, or an edition's old size. The
+// archive as seen against that edition's payload goes into `seen`.
+Edition EditionOf(FileLayer& files, const VPath& measured, const PayloadLookup& lookup, SeenFile& seen)
+{
+    const int last = kArchiveCount - 1;
+    const SeenFile normal = SeeFile(files, measured, PayloadOf(EditionNormal, last, lookup), nullptr, false);
+    seen = normal;
+    if (normal.payload)
+        return EditionNormal;
+    const Payload bonusPayload = PayloadOf(EditionBonus, last, lookup);
+    // Read again only where the first look leaves the other payload possible.
+    if (normal.kind == host::NameKind::File && (!normal.whole || normal.size == bonusPayload.size)) {
+        const SeenFile bonus = SeeFile(files, measured, bonusPayload, nullptr, false);
+        if (bonus.payload) {
+            seen = bonus;
+            return EditionBonus;
+        }
+        if (!normal.whole)
+            seen = bonus;
+    }
+    if (!seen.whole || seen.size > 0x7FFFFFFFu)
+        return EditionUnknown;
+    const Edition edition = EditionFromArchiveSize(static_cast<std::int32_t>(seen.size));
+    if (edition != EditionNormal && edition != EditionBonus)
+        return EditionUnknown;
+    // Seen against the payload of the edition its size gives.
+    if (edition == EditionBonus)
+        seen.payload = false;
+    return edition;
+}
+
+} // namespace
+
+SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, const ArchiveMeasure* record, bool hash)
+{
+    SeenFile seen;
+    seen.kind = files.KindOf(path.Text());
+    if (seen.kind != host::NameKind::File)
+        return seen;
+    seen.owned = files.OwnedByUserOrAdministrators(path.Text());
+    // Nothing longer proves anything: one byte more shows a longer file, and a file that
+    // never ends (a device) is read no further.
+    std::uint32_t limit = payload.data ? payload.size : 0;
+    if (record && record->existed && record->size > limit)
+        limit = record->size;
+    LayerFile file(files);
+    if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
+        return seen;
+    const auto* expected = static_cast<const unsigned char*>(payload.data);
+    bool prefix = expected != nullptr;
+    bool zeros = true;
+    host::Sha256 sha;
+    unsigned char chunk[16 * 1024];
+    std::uint64_t offset = 0;
+    for (;;) {
+        std::uint64_t room = static_cast<std::uint64_t>(limit) + 1 - offset;
+        std::uint32_t want = room < sizeof chunk ? static_cast<std::uint32_t>(room) : sizeof chunk;
+        std::uint32_t got = 0;
+        if (file.Read(chunk, want, &got) != FileLayer::Status::Ok || got > want)
+            return seen;
+        if (got == 0)
+            break;
+        if (offset + got > limit)
+            return seen;
+        if (prefix && std::memcmp(chunk, expected + offset, got) != 0)
+            prefix = false;
+        zeros = zeros && AllZeros(chunk, got);
+        if (hash && !sha.Add(chunk, got))
+            return seen;
+        offset += got;
+    }
+    if (hash && !sha.Finish(seen.sha256))
+        return seen;
+    seen.whole = true;
+    seen.size = static_cast<std::uint32_t>(offset);
+    seen.payload = prefix && seen.size == payload.size;
+    seen.partOfPayload = expected && (prefix || zeros) && seen.size <= payload.size;
+    seen.recorded = record && record->existed && hash && seen.size == record->size &&
+                    std::memcmp(seen.sha256, record->sha256, sizeof seen.sha256) == 0;
+    return seen;
+}
+
+RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
+                                 const PayloadLookup& lookup)
+{
+    RecoverySnapshot seen;
+    const int last = kArchiveCount - 1;
+    seen.edition = EditionOf(files, paths.archives[last].target, lookup, seen.archives[last]);
+    if (seen.edition == EditionUnknown) {
+        // Nothing to compare with: only what each name is.
+        for (int i = 0; i < kArchiveCount; ++i) {
+            seen.staged[i].kind = files.KindOf(paths.archives[i].staged.Text());
+            seen.copies[i].kind = files.KindOf(paths.archives[i].copy.Text());
+        }
+        const VPath* journals[kJournalNames] = {&paths.preparing, &paths.replacing};
+        for (int j = 0; j < kJournalNames; ++j)
+            seen.journals[j] = files.KindOf(journals[j]->Text()) == host::NameKind::Absent ? JournalState::Absent
+                                                                                          : JournalState::NotAJournal;
+        return seen;
+    }
+    JournalRead read[kJournalNames] = {ReadJournal(files, paths.preparing), ReadJournal(files, paths.replacing)};
+    for (int j = 0; j < kJournalNames; ++j) {
+        // A journal of another edition came with a folder of another installation.
+        if (read[j].state == JournalState::Verified && read[j].contents.edition != seen.edition)
+            read[j].state = JournalState::NotAJournal;
+        seen.journals[j] = read[j].state;
+    }
+    seen.journal = seen.journals[kReplacing] == JournalState::Verified   ? kReplacing
+                   : seen.journals[kPreparing] == JournalState::Verified ? kPreparing
+                                                                          : -1;
+    const JournalContents* journal = nullptr;
+    if (seen.journal >= 0) {
+        seen.contents = read[seen.journal].contents;
+        journal = &seen.contents;
+        unsigned char mark[32];
+        seen.saveFolderMatches = SaveFolderMark(saveDir, mark) &&
+                                 std::memcmp(mark, journal->saveFolder, sizeof mark) == 0;
+    }
+    for (int i = 0; i < kArchiveCount; ++i) {
+        const ArchivePaths& archive = paths.archives[i];
+        const Payload payload = PayloadOf(seen.edition, i, lookup);
+        // The journal keeps no bytes of the last archive, which is never copied.
+        const ArchiveMeasure* record = journal && i < last ? &journal->archives[i] : nullptr;
+        if (i < last)
+            seen.archives[i] = SeeFile(files, archive.target, payload, record, true);
+        else
+            seen.archives[i].recorded = journal && journal->archives[i].existed &&
+                                        seen.archives[i].kind == host::NameKind::File && !seen.archives[i].payload;
+        seen.staged[i] = SeeFile(files, archive.staged, payload, nullptr, false);
+        // Only the bytes a journal gives prove a copy: with none it is not read at all.
+        if (record)
+            seen.copies[i] = SeeFile(files, archive.copy, Payload(), record, true);
+        else
+            seen.copies[i].kind = files.KindOf(archive.copy.Text());
+    }
+    return seen;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "patch/FileLayer.h"
+#include "patch/Journal.h"
+#include "patch/PatchFiles.h"
+#include "patch/PayloadCatalogue.h"
+#include "support/VPath.h"
+
+#include <cstdint>
+
+// What a recovery finds on the disk, looked at once before anything is decided: every
+// name it may touch, what the name is, and what its bytes prove. A name that is not a
+// plain file (a folder, a link, one whose kind cannot be told) is never read; a file is
+// read once, no further than the largest size it can have and still prove something.
+
+// One name, as it was seen.
+struct SeenFile {
+    host::NameKind kind = host::NameKind::Absent;
+    bool owned = true;           // false only where Windows says another account owns it
+    bool whole = false;          // read to its end, no longer than it can be
+    std::uint32_t size = 0;      // when whole
+    unsigned char sha256[32] = {};  // when whole and asked for
+    bool payload = false;        // holds its archive's payload
+    bool partOfPayload = false;  // a beginning of its payload, or zeros no longer than it: a cut write
+    bool recorded = false;       // holds the bytes the journal gives for its archive
+
+    bool Present() const { return kind != host::NameKind::Absent; }
+    bool PlainOwnFile() const { return kind == host::NameKind::File && owned; }
+};
+
+// The two journal names, in the order the snapshot keeps them.
+enum JournalName { kPreparing = 0, kReplacing = 1, kJournalNames = 2 };
+
+struct RecoverySnapshot {
+    Edition edition = EditionUnknown;  // what "Arc04.dat" holds; unknown: nothing was read
+    bool lockInTheWay = false;         // a file, folder or link of the lock's name that is no lock
+    JournalState journals[kJournalNames] = {};  // one of another edition is NotAJournal
+    int journal = -1;                  // the journal the recovery goes by (replacing first), or -1
+    JournalContents contents;          // of that journal
+    bool saveFolderMatches = false;    // the journal's save folder is this run's
+    bool savesAllowed = false;         // the caller lets a recovery remove saves
+    SeenFile archives[kArchiveCount];
+    SeenFile staged[kArchiveCount];
+    SeenFile copies[kArchiveCount];
+
+    const JournalContents* Journal() const { return journal >= 0 ? &contents : nullptr; }
+};
+
+// Looks at every name of `paths`; reads nothing but the archives when no other name is
+// there. Changes nothing.
+RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, const VLib3::VPath& saveDir,
+                                 const PayloadLookup& lookup);
+
+// One file seen again, as the snapshot saw it: `payload` the bytes it is compared with,
+// `record` those the journal gives (null for none), hashed when `hash`.
+SeenFile SeeFile(FileLayer& files, const VLib3::VPath& path, const Payload& payload, const ArchiveMeasure* record,
+                 bool hash);

@@ -1,0 +1,212 @@
+#include "tests/patch/MemoryFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using Status = FileLayer::Status;
+
+void MemoryFiles::Put(const std::wstring& name, std::shared_ptr<const Bytes> bytes)
+{
+    nodes_[name] = Node{host::NameKind::File, std::move(bytes), true};
+}
+
+void MemoryFiles::PutKind(const std::wstring& name, host::NameKind kind)
+{
+    nodes_[name] = Node{kind, nullptr, true};
+}
+
+std::wstring MemoryFiles::NameOf(const wchar_t* path) const
+{
+    const std::wstring text = path;
+    const std::size_t slash = text.rfind(L'\\');
+    if (slash == std::wstring::npos || NoCase()(text.substr(0, slash), folder_) ||
+        NoCase()(folder_, text.substr(0, slash))) {
+        ADD_FAILURE() << "outside the folder: " << testing::PrintToString(text);
+        return L"";
+    }
+    return text.substr(slash + 1);
+}
+
+Status MemoryFiles::NotAFile(host::NameKind kind)
+{
+    switch (kind) {
+    case host::NameKind::Link:
+        return Status::Link;
+    case host::NameKind::Folder:
+        return Status::Denied;
+    case host::NameKind::Absent:
+        return Status::NotFound;
+    default:
+        return Status::Other;
+    }
+}
+
+bool MemoryFiles::Lives()
+{
+    if (changesLeft_ == 0)
+        killed_ = true;
+    if (killed_)
+        return false;
+    if (changesLeft_ > 0)
+        --changesLeft_;
+    return true;
+}
+
+Status MemoryFiles::ReadAttributes(const wchar_t* path, bool* readOnly)
+{
+    *readOnly = false;
+    return nodes_.count(NameOf(path)) ? Status::Ok : Status::NotFound;
+}
+
+Status MemoryFiles::ProbeExclusiveWrite(const wchar_t* path)
+{
+    return nodes_.count(NameOf(path)) ? Status::Ok : Status::NotFound;
+}
+
+bool MemoryFiles::FreeDiskBytes(const wchar_t*, std::uint64_t* bytes)
+{
+    *bytes = 1ull << 40;
+    return true;
+}
+
+Status MemoryFiles::OpenToRead(const wchar_t* path, Handle& file)
+{
+    const std::wstring name = NameOf(path);
+    const auto found = nodes_.find(name);
+    if (found == nodes_.end())
+        return Status::NotFound;
+    if (found->second.kind != host::NameKind::File)
+        return NotAFile(found->second.kind);
+    open_[&file] = Open{found->first, 0};
+    return Status::Ok;
+}
+
+Status MemoryFiles::Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got)
+{
+    *got = 0;
+    const auto open = open_.find(&file);
+    if (open == open_.end())
+        return Status::Other;
+    const auto found = nodes_.find(open->second.name);
+    if (found == nodes_.end() || !found->second.bytes)
+        return Status::Other;
+    const Bytes& bytes = *found->second.bytes;
+    const std::size_t left = bytes.size() > open->second.offset ? bytes.size() - open->second.offset : 0;
+    *got = static_cast<std::uint32_t>(left < count ? left : count);
+    if (*got)
+        std::memcpy(buffer, bytes.data() + open->second.offset, *got);
+    open->second.offset += *got;
+    return Status::Ok;
+}
+
+Status MemoryFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
+{
+    std::wstring folder = pattern;
+    folder = folder.substr(0, folder.rfind(L'\\'));
+    if (NoCase()(folder, folder_) || NoCase()(folder_, folder))
+        return Status::NotFound;
+    for (const auto& node : nodes_)
+        visitor.Entry(node.first.c_str(), node.second.kind == host::NameKind::Folder);
+    return Status::Ok;
+}
+
+bool MemoryFiles::OwnedByUserOrAdministrators(const wchar_t* path)
+{
+    const auto found = nodes_.find(NameOf(path));
+    return found == nodes_.end() || found->second.owned;
+}
+
+host::NameKind MemoryFiles::KindOf(const wchar_t* path)
+{
+    const auto found = nodes_.find(NameOf(path));
+    return found == nodes_.end() ? host::NameKind::Absent : found->second.kind;
+}
+
+Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)
+{
+    const std::wstring name = NameOf(path);
+    if (nodes_.count(name))
+        return Status::Exists;
+    if (!Lives())
+        return Status::Other;
+    Put(name, std::make_shared<const Bytes>());
+    open_[&file] = Open{name, 0};
+    return Status::Ok;
+}
+
+Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
+{
+    const auto open = open_.find(&file);
+    if (open == open_.end())
+        return Status::Other;
+    const bool wasKilled = killed_;
+    const bool lives = Lives();
+    if (wasKilled)
+        return Status::Other;
+    Node& node = nodes_[open->second.name];
+    auto grown = std::make_shared<Bytes>(node.bytes ? *node.bytes : Bytes());
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    grown->insert(grown->end(), bytes, bytes + (lives ? size : size / 2));
+    node.bytes = std::move(grown);
+    return lives ? Status::Ok : Status::Other;
+}
+
+Status MemoryFiles::FlushAndClose(Handle& file)
+{
+    return open_.erase(&file) ? Status::Ok : Status::Other;
+}
+
+Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
+{
+    const auto found = nodes_.find(NameOf(source));
+    if (found == nodes_.end())
+        return Status::NotFound;
+    if (found->second.kind != host::NameKind::File)
+        return NotAFile(found->second.kind);
+    const std::wstring name = NameOf(target);
+    if (nodes_.count(name))
+        return Status::Exists;
+    if (!Lives())
+        return Status::Other;
+    nodes_[name] = found->second;
+    return Status::Ok;
+}
+
+Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
+{
+    const auto found = nodes_.find(NameOf(source));
+    if (found == nodes_.end())
+        return Status::NotFound;
+    if (found->second.kind != host::NameKind::File)
+        return NotAFile(found->second.kind);
+    const std::wstring name = NameOf(target);
+    const auto there = nodes_.find(name);
+    if (there != nodes_.end()) {
+        if (!replace)
+            return Status::Exists;
+        // A link or folder in the target's place is never replaced.
+        if (there->second.kind != host::NameKind::File)
+            return NotAFile(there->second.kind);
+    }
+    if (!Lives())
+        return Status::Other;
+    Node moved = found->second;
+    nodes_.erase(found);
+    nodes_.erase(name);
+    nodes_[name] = std::move(moved);
+    return Status::Ok;
+}
+
+Status MemoryFiles::Remove(const wchar_t* path)
+{
+    const auto found = nodes_.find(NameOf(path));
+    if (found == nodes_.end())
+        return Status::NotFound;
+    if (found->second.kind != host::NameKind::File)
+        return NotAFile(found->second.kind);
+    if (!Lives())
+        return Status::Other;
+    nodes_.erase(found);
+    return Status::Ok;
+}
