@@ -32,7 +32,7 @@ fi
 # the engine's under 932, the support library's and the decisions' under 1252, and the
 # crash tests one choice about the saves under each. A suite not named here runs in both.
 declare -A left_to_other=(
-  [ja_JP.UTF-8]='support_tests|support_full_disk|decisions_tests|windows_only_in_host|patch_crash_tests_saves_kept'
+  [ja_JP.UTF-8]='support_tests|support_full_disk|support_failing_flush|decisions_tests|windows_only_in_host|patch_crash_tests_saves_kept'
   [C.UTF-8]='patch_tests|patch_mount_tests|patch_crash_tests_saves_removed'
 )
 
