@@ -25,25 +25,29 @@ marked() {
 
 stage "dependencies" bash scripts/testing/install-deps.sh
 
-# The shipped program's suites take longest (in the emulated machine, most of the run):
-# the root they need is made while the 32-bit program builds, and they run beside the
-# 64-bit build, its suites and the release checks.
-stage "WoW64 root (made or checked)" bash scripts/wine/wow64-root.sh ensure > >(marked root) 2>&1 &
-root_job=$!
-stage "build i686 (shipped)" build i686 || status=1
-stage "check imports" bash scripts/release/check-artefacts.sh build/i686 || status=1
-stage "build i686-tests" build i686-tests || status=1
-
-shipped_job=""
-if wait "$root_job"; then
+# The shipped program's suites take longest (in the emulated machine, most of the run).
+# The root they need is made, and the emulated machine boots itself and a Wine prefix,
+# while the 32-bit program and its tests build; its passes start once the builds say so
+# in $built, and run beside the 64-bit build, its suites and the release checks.
+built=build/.i686-tests-built
+rm -f "$built"
+mkdir -p build
+shipped() {
   # Nothing about the shipped program is skipped: no WoW64 Wine, no pass.
+  stage "WoW64 root (made or checked)" bash scripts/wine/wow64-root.sh ensure > >(marked root) 2>&1 || return 1
   bash scripts/wine/wow64-root.sh platform
-  stage "32-bit suites (WoW64 Wine, both code pages)" \
-    scripts/wine/wow64-run.sh --limit 5400 scripts/testing/test-shipped.sh -j "$jobs" "$@" > >(marked 32-bit) 2>&1 &
-  shipped_job=$!
-else
-  status=1
-fi
+  stage "32-bit suites (WoW64 Wine, both code pages)" scripts/wine/wow64-run.sh --limit 5400 \
+    scripts/testing/test-shipped.sh --after "$built" -j "$jobs" "$@" > >(marked 32-bit) 2>&1
+}
+shipped "$@" &
+shipped_job=$!
+
+builds=ok
+stage "build i686 (shipped)" build i686 || builds=failed
+stage "check imports" bash scripts/release/check-artefacts.sh build/i686 || status=1
+[ $builds = failed ] || stage "build i686-tests" build i686-tests || builds=failed
+echo "$builds" >"$built"
+[ $builds = ok ] || status=1
 
 stage "build x64" build x64 || status=1
 for locale in ja_JP.UTF-8 C.UTF-8; do
@@ -56,12 +60,11 @@ echo "== release checks: a reproducible build, a test-signed program"
 stage "release: reproducible" bash scripts/release/check-reproducible.sh || status=1
 stage "release: signed program" bash scripts/release/check-signing.sh build/x64/Update/Update.exe || status=1
 
-if [ -n "$shipped_job" ]; then
-  echo "== waiting for the 32-bit suites"
-  wait "$shipped_job" || status=1
-  # A red run says whether the Wine under the shipped program is the one last seen green.
-  bash scripts/wine/wow64-root.sh platform
-fi
+echo "== waiting for the 32-bit suites"
+wait "$shipped_job" || status=1
+rm -f "$built"
+# A red run says whether the Wine under the shipped program is the one last seen green.
+bash scripts/wine/wow64-root.sh platform
 
 stage_summary
 exit $status

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build, the tests and the demo need on Debian 12.
-# Idempotent: installs nothing when everything is present already.
+# Idempotent: installs nothing when everything is present already. Started while another
+# apt runs (an unattended upgrade, a second command started beside this one), it waits
+# for that apt's lock and says so, instead of failing.
 set -euo pipefail
+. "$(dirname "$0")/apt-wait.sh"
 
 packages=(
   cmake make googletest
@@ -18,14 +21,14 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_get update -q
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 # Wine takes its ANSI code page from the locale, so the Japanese one must exist.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then

@@ -70,12 +70,18 @@ fi
 prepare() {
   # Boot without a display so that no window pops up during set-up.
   DISPLAY= "$WINE" wineboot -i >/dev/null 2>&1 || true
-  "$WINESERVER" -w
   # No window manager here: unmanaged windows avoid a stall on each hidden window,
-  # and a crash must end the process instead of waiting in a debugger.
-  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  "$WINE" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
-  "$WINE" reg delete 'HKLM\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
+  # and a crash must end the process instead of waiting in a debugger. One import while
+  # the booted prefix's services still run: under emulation each Wine program that has
+  # to start them anew costs a long wait.
+  local settings="$WINEPREFIX/drive_c/quorvint-settings.reg"
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' '"Debugger"=-' '' \
+    '[HKEY_LOCAL_MACHINE\Software\Wow6432Node\Microsoft\Windows NT\CurrentVersion\AeDebug]' '"Debugger"=-' '' \
+    >"$settings"
+  DISPLAY= "$WINE" regedit /S 'C:\quorvint-settings.reg' >/dev/null 2>&1
+  rm -f "$settings"
   "$WINESERVER" -w
 }
 

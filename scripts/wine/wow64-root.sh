@@ -9,6 +9,7 @@
 #   scripts/wine/wow64-root.sh platform  the root's packages against those last seen green
 set -euo pipefail
 . "$(dirname "$0")/wow64-common.sh"
+. "$(dirname "$0")/../testing/apt-wait.sh"
 
 # The Debian mirror this machine's apt uses; debootstrap's own default otherwise.
 mirror() {
@@ -71,8 +72,8 @@ ensure() {
   command -v debootstrap >/dev/null || need+=(debootstrap)
   native_32bit || command -v qemu-system-x86_64 >/dev/null || need+=(qemu-system-x86)
   if [ ${#need[@]} -gt 0 ]; then
-    apt-get update -q >/dev/null
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
+    apt_get update -q >/dev/null
+    apt_get install -y -q --no-install-recommends "${need[@]}" >/dev/null
   fi
   healthy && return 0
   if ! [ "$(cat "$root/.quorvint-recipe" 2>/dev/null)" = "$recipe" ] || ! [ -f "$root/vmlinuz" ]; then

@@ -4,19 +4,14 @@
 #include "host/HostHash.h"
 #include "host/HostLibraries.h"
 #include "patch/Detection.h"
-#include "patch/FileWrite.h"
 #include "patch/InstallLocation.h"
-#include "patch/Journal.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchReplace.h"
 #include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
-#include "patch/PatchUndo.h"
 #include "patch/PayloadIntegrity.h"
-#include "patch/SaveData.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
+#include "tests/patch/TestFileLayers.h"
 
 #include <psapi.h>
 
@@ -75,53 +70,106 @@ bool PlainWriteAndRemoveSaves(const std::wstring& dir)
 }
 
 struct Phases {
-    double hashing = 0, writing = 0, readingBack = 0, measuring = 0, journal = 0, replacing = 0, saveRemoval = 0;
-    double Total() const { return hashing + writing + readingBack + measuring + journal + replacing + saveRemoval; }
+    double rest = 0, writing = 0, readingBack = 0, measuring = 0, journal = 0, replacing = 0, saveRemoval = 0;
+    double Total() const { return rest + writing + readingBack + measuring + journal + replacing + saveRemoval; }
 };
 
-// The steps of ApplyPatch one after another, each timed on its own.
-void TimePhases(const std::wstring& dir, Phases& phases)
+// The real files, each call's time added to the phase of the patch that makes it, known
+// by the call and the file's name: ApplyPatch itself is timed, not a replay of its steps.
+// What no file call takes (the payload check, the checks before writing, looking at the
+// disk, the engine's own work) is the rest.
+class TimingFiles : public ForwardingFiles {
+public:
+    explicit TimingFiles(Phases& phases) : phases_(phases) {}
+
+    Status CreateNew(const wchar_t* path, Handle& file) override
+    {
+        return Timed(Written(path), [&] { return ForwardingFiles::CreateNew(path, file); });
+    }
+    Status Write(Handle& file, const void* data, std::uint32_t size) override
+    {
+        return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::Write(file, data, size); });
+    }
+    Status FlushAndClose(Handle& file) override
+    {
+        return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::FlushAndClose(file); });
+    }
+    Status OpenToRead(const wchar_t* path, Handle& file) override
+    {
+        return Timed(ReadFrom(path), [&] { return ForwardingFiles::OpenToRead(path, file); });
+    }
+    Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) override
+    {
+        return Timed(ReadFrom(PathOf(file)), [&] { return ForwardingFiles::Read(file, buffer, count, got); });
+    }
+    Status CopyToNew(const wchar_t* source, const wchar_t* target) override
+    {
+        return Timed(&Phases::journal, [&] { return ForwardingFiles::CopyToNew(source, target); });
+    }
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        return Timed(&Phases::replacing, [&] { return ForwardingFiles::Move(source, target, replace); });
+    }
+    Status Remove(const wchar_t* path) override
+    {
+        // The patch's own files go with the replace; any other file removed is a save.
+        return Timed(PatchFile(path) ? &Phases::replacing : &Phases::saveRemoval,
+                     [&] { return ForwardingFiles::Remove(path); });
+    }
+
+    double FileCalls() const { return fileCalls_; }
+
+private:
+    // The saves are .dat files too.
+    static bool Archive(const std::wstring& path)
+    {
+        for (const PayloadEntry& entry : FindPayloadSet(EditionNormal)->entries)
+            if (IsFile(path, entry.fileName))
+                return true;
+        return false;
+    }
+    static bool PatchFile(const std::wstring& path)
+    {
+        for (const wchar_t* extension : {L".qvn", L".qvo", L".qv1", L".qv2"})
+            if (HasExtension(path, extension))
+                return true;
+        return Archive(path);
+    }
+    // Staged files are written by the staging, everything else (the journal) with the copies.
+    static double Phases::*Written(const std::wstring& path)
+    {
+        return HasExtension(path, L".qvn") ? &Phases::writing : &Phases::journal;
+    }
+    // Staged files are read back, archives measured, copies and the journal checked.
+    static double Phases::*ReadFrom(const std::wstring& path)
+    {
+        if (HasExtension(path, L".qvn"))
+            return &Phases::readingBack;
+        return Archive(path) ? &Phases::measuring : &Phases::journal;
+    }
+    template <typename Call>
+    Status Timed(double Phases::*phase, Call call)
+    {
+        const double start = NowSeconds();
+        const Status status = call();
+        const double took = NowSeconds() - start;
+        phases_.*phase += took;
+        fileCalls_ += took;
+        return status;
+    }
+
+    Phases& phases_;
+    double fileCalls_ = 0;
+};
+
+// ApplyPatch over the timing files; false unless it applied the patch.
+bool TimePhases(const std::wstring& dir, Phases& phases)
 {
-    const InstallInfo info = InfoFor(dir);
-    const PayloadSet* set = FindPayloadSet(EditionNormal);
-    double t = NowSeconds();
-    for (const PayloadEntry& entry : set->entries)
-        IsPayloadIntact(entry.payloadId, FindPayload(entry.payloadId));
-    double u = NowSeconds();
-    phases.hashing += u - t;
-    const PatchPaths paths = PatchPathsIn(info.installDir);
-    for (int i = 0; i < kArchiveCount; ++i) {
-        const Payload payload = FindPayload(set->entries[i].payloadId);
-        WriteBlockToFile(Files(), paths.archives[i].staged, payload.size, payload.data);
-    }
-    t = NowSeconds();
-    phases.writing += t - u;
-    for (int i = 0; i < kArchiveCount; ++i) {
-        const Payload payload = FindPayload(set->entries[i].payloadId);
-        FileHolds(Files(), paths.archives[i].staged, payload.size, payload.data);
-    }
-    u = NowSeconds();
-    phases.readingBack += u - t;
-    JournalContents journal;
-    journal.edition = EditionNormal;
-    for (int i = 0; i + 1 < kArchiveCount; ++i)
-        MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]);
-    journal.archives[kArchiveCount - 1].existed = true;
-    t = NowSeconds();
-    phases.measuring += t - u;
-    // The journal and the copies, then the replaces, as the patch makes them.
-    WriteJournal(Files(), paths, journal);
-    for (int i = 0; i + 1 < kArchiveCount; ++i)
-        Files().CopyToNew(paths.archives[i].target.Text(), paths.archives[i].copy.Text());
-    u = NowSeconds();
-    phases.journal += u - t;
-    BeginReplacing(Files(), paths);
-    ReplaceArchives(Files(), paths, journal);
-    DiscardPatchFiles(Files(), paths, paths.replacing, kReplacingName);
-    t = NowSeconds();
-    phases.replacing += t - u;
-    DeleteSaveData(info.saveDir);
-    phases.saveRemoval += NowSeconds() - t;
+    TimingFiles files(phases);
+    const double start = NowSeconds();
+    const bool applied = ApplyPatchUsing(InfoFor(dir), true, files, FindPayload).outcome == PatchOutcome::Applied;
+    phases.rest += NowSeconds() - start - files.FileCalls();
+    return applied;
 }
 
 // Seconds that `patch` takes on a fresh normal installation with all 200 saves (or only
@@ -155,8 +203,7 @@ bool BenchPatch(const std::wstring& parent)
         for (bool allSaves : {true, false}) {
             Phases& into = allSaves ? phases : phasesFewSaves;
             TimeOnFreshInstallation(parent, allApplied, [&into](const std::wstring& dir) {
-                TimePhases(dir, into);
-                return true;
+                return TimePhases(dir, into);
             }, allSaves);
         }
     }
@@ -170,7 +217,7 @@ bool BenchPatch(const std::wstring& parent)
     const struct {
         const char* name;
         double Phases::*seconds;
-    } shares[] = {{"payload check (SHA-256)", &Phases::hashing},
+    } shares[] = {{"payload check, checks, the rest", &Phases::rest},
                   {"staging: write and flush", &Phases::writing},
                   {"reading back", &Phases::readingBack},
                   {"old archives measured (copied ones)", &Phases::measuring},

@@ -92,6 +92,29 @@ TEST(LimitDllSearch, TheFallbackLoadsEachFromTheSystemFolder)
     EXPECT_GE(found, 5);
 }
 
+std::wstring DllDirectory()
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetDllDirectoryW(MAX_PATH, folder);
+    return folder;
+}
+
+// Windows' own call of the fallback: the process's DLL directory becomes the empty one,
+// which Windows documents as taking the current folder out of the search. A directory
+// set before shows that the call was made, since the empty one and none read back alike;
+// what the empty one then does to a load by name is Windows' to show, not Wine's.
+TEST(LimitDllSearch, TheFallbackEmptiesTheDllDirectory)
+{
+    struct WithoutDefaultDirectories : host::WindowsDllSearchCalls {
+        bool SetDefaultDirectoriesToSystemFolder() override { return false; }
+    } calls;
+    const std::wstring system = SystemFolder();
+    ASSERT_TRUE(SetDllDirectoryW(system.c_str()));
+    ASSERT_EQ(DllDirectory(), system);
+    ASSERT_EQ(host::LimitDllSearch(calls), host::DllSearchLimit::PreloadedFromSystemFolder);
+    EXPECT_EQ(DllDirectory(), L"");
+}
+
 TEST(SystemLibrary, OwnsTheLibraryAndFindsItsFunctions)
 {
     host::SystemLibrary version(L"version.dll");
