@@ -1,5 +1,7 @@
 #include "host/HostFileSystem.h"
 
+#include "host/HostFinalPath.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -8,8 +10,6 @@ namespace host {
 namespace {
 
 constexpr DWORD kAnyShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-// Room for any path the program opens, in the longer form the system gives back.
-constexpr DWORD kFinalPathCapacity = 1024;
 
 FileStatus StatusOf(DWORD error)
 {
@@ -49,34 +49,12 @@ FileStatus FlushAndClose(HANDLE file)
 }
 
 // True when the open file is the one `path` names in its folder; true where the system
-// cannot say. A folder reached through a link on the way is the same for both.
+// cannot say.
 bool LiesWhereNamed(HANDLE file, const wchar_t* path)
 {
     wchar_t opened[kFinalPathCapacity];
-    const DWORD openedLength = GetFinalPathNameByHandleW(file, opened, kFinalPathCapacity, FILE_NAME_NORMALIZED);
-    const wchar_t* slash = std::wcsrchr(path, L'\\');
-    if (openedLength == 0 || openedLength >= kFinalPathCapacity || !slash)
-        return true;
-    // The folder with its separator: "C:" alone would be the current folder of C:.
-    const std::size_t folderLength = static_cast<std::size_t>(slash - path) + 1;
-    wchar_t expected[kFinalPathCapacity];
-    if (folderLength >= kFinalPathCapacity)
-        return true;
-    std::wmemcpy(expected, path, folderLength);
-    expected[folderLength] = L'\0';
-    HANDLE folder = CreateFileW(expected, FILE_READ_ATTRIBUTES, kAnyShare, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE)
-        return true;
-    DWORD at = GetFinalPathNameByHandleW(folder, expected, kFinalPathCapacity, FILE_NAME_NORMALIZED);
-    CloseHandle(folder);
-    const std::size_t nameLength = std::wcslen(slash + 1);
-    if (at == 0 || at + 1 + nameLength >= kFinalPathCapacity)
-        return true;
-    if (expected[at - 1] != L'\\')
-        expected[at++] = L'\\';
-    std::wmemcpy(expected + at, slash + 1, nameLength + 1);
-    return CompareStringOrdinal(opened, -1, expected, -1, TRUE) == CSTR_EQUAL;
+    const DWORD length = GetFinalPathNameByHandleW(file, opened, kFinalPathCapacity, FILE_NAME_NORMALIZED);
+    return host::LiesWhereNamed(opened, length, path, true);
 }
 
 // `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows a link is then the link

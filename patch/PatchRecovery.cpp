@@ -274,10 +274,10 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
     return Recover(files, paths, saveDir, lookup);
 }
 
-RecoveryResult RecoverInstalledGame(const Detection& located)
+RecoveryResult RecoverInstalledGame(const Detection& located, FileLayer& files)
 {
     // Detection names a folder that is too long; no patch can have run there.
     if (located.status != DetectStatus::Ok || located.info.installDir.IsEmpty())
         return Ended(Recovery::NothingToDo);
-    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir);
+    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir, files);
 }

@@ -67,4 +67,4 @@ RecoveryResult RecoverInterruptedPatch(const VLib3::VPath& installDir, const VLi
 
 // The recovery on this machine's installation of the game, as LocateGame found it;
 // nothing to do where there is none, or where its folders are too long for any patch.
-RecoveryResult RecoverInstalledGame(const Detection& located);
+RecoveryResult RecoverInstalledGame(const Detection& located, FileLayer& files = Files());

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What a log of the run says about the machine it ran on.
+namespace host {
+
+// The version as the kernel reports it, not as a program without a manifest entry for
+// it is told; zeros when unknown.
+struct WindowsVersionNumbers {
+    std::uint32_t major, minor, build;
+};
+WindowsVersionNumbers WindowsVersion();
+
+// Wine's version where the program runs under Wine or Proton; null on Windows.
+const char* WineVersion();
+
+// Milliseconds since the process was created, by the system clock.
+std::uint32_t MillisecondsSinceStart();
+
+// The calling thread's last error code, and its name ("ERROR_SHARING_VIOLATION") for the
+// codes a file operation commonly ends with; null for any other.
+std::uint32_t LastErrorCode();
+const char* ErrorName(std::uint32_t code);
+
+// The user's temporary folder with its final separator; empty when there is none.
+std::wstring TempFolder();
+
+// Today's local date as a number: 20261216.
+std::uint32_t Today();
+
+} // namespace host
