@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const kStatusWords[] = {"ok", "not found", "exists", "in use", "denied", "disk full", "a link", "failed"};
+const char* const kStatusWords[] = {"ok", "not there", "exists", "in use", "denied", "disk full", "a link", "failed"};
 
 } // namespace
 
@@ -12,20 +12,18 @@ void AppendStatus(LogLine& line, FileLayer::Status status, std::uint32_t code)
 {
     line << kStatusWords[static_cast<int>(status)];
     // A link is the program's own finding; every other failure is the system's.
-    if (status == FileLayer::Status::Ok || status == FileLayer::Status::Link)
+    if (status == FileLayer::Status::Ok || status == FileLayer::Status::NotFound || status == FileLayer::Status::Link)
         return;
     line << " (error ";
     line.Number(code) << (host::ErrorName(code) ? " " : "") << host::ErrorName(code) << ")";
 }
 
-FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wchar_t* path, const wchar_t* target,
-                                      std::uint32_t bytes)
+FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wchar_t* path, const char* joiner,
+                                      const wchar_t* second, std::uint32_t bytes)
 {
     const std::uint32_t code = host::LastErrorCode();
     LogLine line;
-    line << what << path;
-    if (target)
-        line << " with " << target;
+    line << what << path << joiner << second;
     if (bytes)
         (line << ", ").Number(bytes) << " bytes written";
     AppendStatus(line << ": ", status, code);
@@ -146,7 +144,7 @@ FileLayer::Status LoggedFiles::FlushAndClose(Handle& file)
 {
     const Status status = files_.FlushAndClose(file);
     OpenFile* open = Find(file);
-    Logged(status, "close ", PathOf(file), nullptr, open ? open->bytes : 0);
+    Logged(status, "close ", PathOf(file), nullptr, nullptr, open ? open->bytes : 0);
     if (open)
         open->handle = nullptr;
     return status;
@@ -154,12 +152,14 @@ FileLayer::Status LoggedFiles::FlushAndClose(Handle& file)
 
 FileLayer::Status LoggedFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 {
-    return Logged(files_.CopyToNew(source, target), "copy to new ", target, source);
+    return Logged(files_.CopyToNew(source, target), "copy ", source, " to new ", target);
 }
 
 FileLayer::Status LoggedFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
 {
-    return Logged(files_.Move(source, target, replace), replace ? "replace " : "move to new ", target, source);
+    if (replace)
+        return Logged(files_.Move(source, target, replace), "replace ", target, " with ", source);
+    return Logged(files_.Move(source, target, replace), "move ", source, " to new ", target);
 }
 
 FileLayer::Status LoggedFiles::Remove(const wchar_t* path)

@@ -41,8 +41,8 @@ private:
     void Track(const Handle& file, const wchar_t* path);
     // A line of `what`, the paths and the outcome. Called straight after the call it logs,
     // with nothing in between that could change the system's last error.
-    Status Logged(Status status, const char* what, const wchar_t* path, const wchar_t* target = nullptr,
-                  std::uint32_t bytes = 0);
+    Status Logged(Status status, const char* what, const wchar_t* path, const char* joiner = nullptr,
+                  const wchar_t* second = nullptr, std::uint32_t bytes = 0);
     // The same for a look, which only a failure logs.
     Status LoggedIfFailed(Status status, const char* what, const wchar_t* path);
 
@@ -52,5 +52,5 @@ private:
     int next_ = 0;
 };
 
-// "ok", "in use", ...; a failure with the system's error code and its name.
+// "ok", "not there", "in use", ...; a failure with the system's error code and its name.
 void AppendStatus(LogLine& line, FileLayer::Status status, std::uint32_t code);

@@ -117,23 +117,27 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     EXPECT_EQ(staged.Write("abcd", 4), Status::Ok);
     EXPECT_EQ(staged.Write("ef", 2), Status::Ok);
     EXPECT_EQ(staged.FlushAndClose(), Status::Ok);
+    EXPECT_EQ(files.CopyToNew(L"C:\\Q\\Arc00.dat", L"C:\\Q\\Arc00.qvo"), Status::Ok);
+    EXPECT_EQ(files.Move(L"C:\\Q\\Patch.qv1", L"C:\\Q\\Patch.qv2", false), Status::Ok);
     inner.answer = Status::InUse;
     EXPECT_EQ(files.Move(L"C:\\Q\\Arc00.qvn", L"C:\\Q\\Arc00.dat", true), Status::InUse);
     EXPECT_EQ(files.ProbeExclusiveWrite(L"C:\\Q\\Arc01.dat"), Status::InUse);
     inner.answer = Status::NotFound;
     EXPECT_EQ(files.Remove(L"C:\\Q\\save00.dat"), Status::NotFound);
-    EXPECT_EQ(files.ReadAttributes(L"C:\\Q\\Patch.qv1", nullptr), Status::NotFound);
+    EXPECT_EQ(files.ReadAttributes(L"C:\\Q\\Patch.qvl", nullptr), Status::NotFound);
 
     const char* lines[] = {
         "create C:\\Q\\Arc00.qvn: ok\r\n",
         "close C:\\Q\\Arc00.qvn, 6 bytes written: ok\r\n",
+        "copy C:\\Q\\Arc00.dat to new C:\\Q\\Arc00.qvo: ok\r\n",
+        "move C:\\Q\\Patch.qv1 to new C:\\Q\\Patch.qv2: ok\r\n",
         "replace C:\\Q\\Arc00.dat with C:\\Q\\Arc00.qvn: in use (error ",
         "open to replace C:\\Q\\Arc01.dat: in use (error ",
-        "remove C:\\Q\\save00.dat: not found (error ",
+        "remove C:\\Q\\save00.dat: not there\r\n",
     };
     for (const char* line : lines)
         EXPECT_TRUE(output.Holds(line)) << line << "\nin\n" << output.bytes;
-    EXPECT_FALSE(output.Holds("Patch.qv1")) << "a look that finds nothing is no failure";
+    EXPECT_FALSE(output.Holds("Patch.qvl")) << "a look that finds nothing is no failure";
 }
 
 } // namespace
