@@ -43,9 +43,10 @@ public:
     // A log that is off writes nothing and never fails.
     RunLog() = default;
     // `output` null: the log was asked for but could not be opened.
-    explicit RunLog(LogOutput* output) : output_(output), on_(true), failed_(!output) {}
+    explicit RunLog(LogOutput* output) : output_(output), failed_(!output) {}
 
-    bool On() const { return on_; }
+    // Lines go somewhere: the engine and the dialog are watched only then.
+    bool On() const { return output_ != nullptr; }
     // A line was lost, or the file never opened.
     bool Failed() const { return failed_; }
 
@@ -54,7 +55,6 @@ public:
 
 private:
     LogOutput* output_ = nullptr;
-    bool on_ = false;
     bool failed_ = false;
 };
 

@@ -86,7 +86,7 @@ TEST(RunLog, OffOrUnopenedWritesNothing)
 
     RunLog unopened(nullptr);
     unopened.Line(LogLine() << "x");
-    EXPECT_TRUE(unopened.On());
+    EXPECT_FALSE(unopened.On());
     EXPECT_TRUE(unopened.Failed());
 }
 
