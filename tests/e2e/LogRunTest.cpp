@@ -217,4 +217,42 @@ TEST_F(LogRunTest, MountedReadOnlyLogFolderChangesNothing)
     EXPECT_FALSE(FileExists(log));
 }
 
+// On the small disk of tests/with-mounts.sh, filled up: the log opens, and no line fits.
+TEST_F(LogRunTest, MountedFullDiskLogChangesNothing)
+{
+    const std::wstring small = MountedFolder(kSmallDiskInstall);
+    if (small.empty())
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(kSmallDiskInstall);
+    const std::wstring filler = Join(small, L"filler.bin");
+    HANDLE fill = CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(fill, INVALID_HANDLE_VALUE);
+    const std::vector<char> block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(fill, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written != 0) {
+    }
+    CloseHandle(fill);
+    const std::wstring log = Join(small, L"run.log");
+    {
+        SampleInstallation game(folder_, kNormalSize);
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+        EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+    }
+    DeleteFileW(log.c_str());
+    {
+        SampleInstallation game(folder_, kNormalSize);
+        UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
+        std::vector<MessageSeen> seen;
+        HWND dialog = MessagesUntilDialog(run, seen);
+        ASSERT_NE(dialog, nullptr);
+        PressStart(run, dialog);
+        EXPECT_EQ(MessagesUntilDialog(run, seen), nullptr);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].text, texts::kApplied);
+        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log));
+        EXPECT_TRUE(run.WaitForExit());
+    }
+    DeleteFileW(log.c_str());
+    DeleteFileW(filler.c_str());
+}
+
 } // namespace
