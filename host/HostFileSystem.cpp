@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
 namespace host {
 namespace {
 
@@ -48,25 +46,25 @@ FileStatus FlushAndClose(HANDLE file)
     return flushed != FileStatus::Ok ? flushed : closed;
 }
 
-// True when the open file is the one `path` names in its folder; true where the system
-// cannot say.
-bool LiesWhereNamed(HANDLE file, const wchar_t* path)
-{
-    wchar_t opened[kFinalPathCapacity];
-    const DWORD length = GetFinalPathNameByHandleW(file, opened, kFinalPathCapacity, FILE_NAME_NORMALIZED);
-    return host::LiesWhereNamed(opened, length, path, true);
-}
-
-// `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows a link is then the link
-// itself, and says so. Wine follows it all the same; there only the file's real place
-// tells it from the name's.
-bool HandleIsLink(HANDLE file, const wchar_t* path)
+// What the open file is. `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows
+// a link is then the link itself, and says so. Wine follows it all the same; there only
+// the file's real place tells it from the name's.
+NameKind KindOfHandle(HANDLE file, const wchar_t* path)
 {
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag))
-        return true;
-    return !LiesWhereNamed(file, path);
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag))
+        return NameKind::CannotTell;
+    if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsReparseTagNameSurrogate(tag.ReparseTag))
+        return NameKind::Link;
+    switch (PlaceOf(file, path)) {
+    case Place::Elsewhere:
+        return NameKind::Link;
+    case Place::CannotTell:
+        return NameKind::CannotTell;
+    case Place::Named:
+        break;
+    }
+    return (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? NameKind::Folder : NameKind::File;
 }
 
 HANDLE OpenAsLink(const wchar_t* path, DWORD access, DWORD share, DWORD flags)
@@ -106,14 +104,14 @@ FileStatus ReadFileAttributes(const wchar_t* path, bool* readOnly)
     return FileStatus::Ok;
 }
 
-bool IsLink(const wchar_t* path)
+NameKind KindOf(const wchar_t* path)
 {
     HANDLE file = OpenAsLink(path, FILE_READ_ATTRIBUTES, kAnyShare, FILE_FLAG_BACKUP_SEMANTICS);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool link = HandleIsLink(file, path);
+        return LastFileStatus() == FileStatus::NotFound ? NameKind::Absent : NameKind::CannotTell;
+    const NameKind kind = KindOfHandle(file, path);
     CloseHandle(file);
-    return link;
+    return kind;
 }
 
 FileStatus ProbeExclusiveWrite(const wchar_t* path)
@@ -223,8 +221,16 @@ FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::u
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace)
 {
     // Windows would move the link; Wine moves what it points to.
-    if (IsLink(source))
+    switch (KindOf(source)) {
+    case NameKind::Absent:
+        return FileStatus::NotFound;
+    case NameKind::Link:
+    case NameKind::CannotTell:
         return FileStatus::Link;
+    case NameKind::File:
+    case NameKind::Folder:
+        break;
+    }
     DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     return Succeeded(MoveFileExW(source, target, flags));
 }
@@ -248,7 +254,7 @@ FileStatus RemoveFile(const wchar_t* path)
     HANDLE file = OpenAsLink(path, DELETE | FILE_READ_ATTRIBUTES, kAnyShare, 0);
     if (file == INVALID_HANDLE_VALUE)
         return LastFileStatus();
-    const FileStatus status = HandleIsLink(file, path) ? FileStatus::Link : RemoveOpenFile(file);
+    const FileStatus status = KindOfHandle(file, path) == NameKind::File ? RemoveOpenFile(file) : FileStatus::Link;
     CloseHandle(file);
     return status;
 }
@@ -290,7 +296,7 @@ FileStatus FileLock::TryTake(const wchar_t* path)
         LARGE_INTEGER size{};
         FILE_DISPOSITION_INFO remove{};
         remove.DeleteFile = TRUE;
-        if (HandleIsLink(file, path) || !GetFileSizeEx(file, &size) || size.QuadPart != 0 ||
+        if (KindOfHandle(file, path) != NameKind::File || !GetFileSizeEx(file, &size) || size.QuadPart != 0 ||
             !SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove)) {
             CloseHandle(file);
             return FileStatus::Exists;

@@ -22,11 +22,19 @@ FileStatus LastFileStatus();
 // Attributes of a file: NotFound when it is missing; readOnly set from FILE_ATTRIBUTE_READONLY.
 FileStatus ReadFileAttributes(const wchar_t* path, bool* readOnly);
 
-// True when path names a link (a symbolic link or a junction) rather than a file or
-// folder of its own. Windows says so in the link's own attributes; Wine and Proton show
-// a Unix symbolic link as a plain file and follow it, which shows only in where the
-// opened file really lies.
-bool IsLink(const wchar_t* path);
+// What a name is itself, never what a link points to. Windows says a link is one in
+// the link's own attributes; Wine and Proton show a Unix symbolic link as a plain file
+// and follow it, which shows only in where the opened file really lies. CannotTell: the
+// name is there but what it is could not be read (its attributes, or where it really
+// lies): never a file of the program's own, never followed, never removed.
+enum class NameKind {
+    Absent,
+    File,
+    Folder,
+    Link,  // a symbolic link or junction (on Windows), or a name that lies elsewhere (Wine)
+    CannotTell,
+};
+NameKind KindOf(const wchar_t* path);
 
 // Opens an existing file for writing with no sharing and closes it again: Ok when
 // the file could be replaced now.
@@ -81,14 +89,15 @@ FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::u
 
 // Puts source in place of target in one step, written through to the disk. With
 // replace, an existing target is replaced; without, Exists leaves both as they were.
-// On failure the target is as it was. A source that is a link is not moved: Link.
+// On failure the target is as it was. A source that is not a plain file of its own (a
+// link, or a name whose kind cannot be told) is not moved: Link.
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace);
 
 // Copies source to target, which must not exist, and puts the copy on the disk.
 FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target);
 
-// Removes the file: Ok, or why it is still there (NotFound when it never was). A link
-// is never removed, nor what it points to: Link.
+// Removes the file: Ok, or why it is still there (NotFound when it never was). A link,
+// or a name whose kind cannot be told, is never removed, nor what it points to: Link.
 FileStatus RemoveFile(const wchar_t* path);
 
 void PauseMilliseconds(unsigned milliseconds);

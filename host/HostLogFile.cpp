@@ -15,9 +15,7 @@ bool MayBeLink(HANDLE file, const wchar_t* path)
     if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return true;
-    wchar_t opened[kFinalPathCapacity];
-    const DWORD length = GetFinalPathNameByHandleW(file, opened, kFinalPathCapacity, FILE_NAME_NORMALIZED);
-    return !LiesWhereNamed(opened, length, path, false);
+    return PlaceOf(file, path) != Place::Named;
 }
 
 } // namespace

@@ -28,7 +28,7 @@ public:
     {
         return host::OwnedByUserOrAdministrators(path);
     }
-    bool IsLink(const wchar_t* path) override { return host::IsLink(path); }
+    host::NameKind KindOf(const wchar_t* path) override { return host::KindOf(path); }
 
     Status CreateNew(const wchar_t* path, Handle& file) override { return host::CreateNewFile(path, file); }
     Status Write(Handle& file, const void* data, std::uint32_t size) override

@@ -110,7 +110,7 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
     }
     // Anyone may write a journal that verifies; one the player's account did not make is
     // not this program's, nor is a link to one.
-    if (files.IsLink(path.Text()) || !files.OwnedByUserOrAdministrators(path.Text()))
+    if (files.KindOf(path.Text()) != host::NameKind::File || !files.OwnedByUserOrAdministrators(path.Text()))
         return read;
     unsigned char bytes[kJournalBytes];
     std::uint32_t got = 0;
@@ -148,7 +148,7 @@ bool HoldsMeasuredBytes(FileLayer& files, const VPath& path, const ArchiveMeasur
 
 bool IsOwnCopy(FileLayer& files, const VPath& copy, const ArchiveMeasure& before)
 {
-    return !files.IsLink(copy.Text()) && files.OwnedByUserOrAdministrators(copy.Text()) &&
+    return files.KindOf(copy.Text()) == host::NameKind::File && files.OwnedByUserOrAdministrators(copy.Text()) &&
            HoldsMeasuredBytes(files, copy, before);
 }
 

@@ -114,12 +114,14 @@ bool LoggedFiles::OwnedByUserOrAdministrators(const wchar_t* path)
     return owned;
 }
 
-bool LoggedFiles::IsLink(const wchar_t* path)
+host::NameKind LoggedFiles::KindOf(const wchar_t* path)
 {
-    const bool link = files_.IsLink(path);
-    if (link)
+    const host::NameKind kind = files_.KindOf(path);
+    if (kind == host::NameKind::Link)
         log_.Line(LogLine() << "a link: " << path);
-    return link;
+    else if (kind == host::NameKind::CannotTell)
+        log_.Line(LogLine() << "cannot tell what it is: " << path);
+    return kind;
 }
 
 FileLayer::Status LoggedFiles::CreateNew(const wchar_t* path, Handle& file)

@@ -17,7 +17,7 @@ public:
     Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) override;
     Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override;
     bool OwnedByUserOrAdministrators(const wchar_t* path) override;
-    bool IsLink(const wchar_t* path) override;
+    host::NameKind KindOf(const wchar_t* path) override;
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;

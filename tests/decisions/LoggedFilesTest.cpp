@@ -10,6 +10,13 @@
 namespace {
 
 using Status = FileLayer::Status;
+using host::NameKind;
+
+// Each status stands for a kind too, so that the statuses run through every kind.
+NameKind KindFor(Status answer)
+{
+    return static_cast<NameKind>(static_cast<int>(answer) % (static_cast<int>(NameKind::CannotTell) + 1));
+}
 
 // Answers every call with one status, and counts the calls that reached it.
 struct AnsweringFiles final : FileLayer {
@@ -25,7 +32,7 @@ struct AnsweringFiles final : FileLayer {
     Status Read(Handle&, void*, std::uint32_t, std::uint32_t* got) override { return Next(), *got = 0, answer; }
     Status ListFolder(const wchar_t*, host::FolderVisitor&) override { return Next(); }
     bool OwnedByUserOrAdministrators(const wchar_t*) override { return Next(), yes; }
-    bool IsLink(const wchar_t*) override { return Next(), yes; }
+    NameKind KindOf(const wchar_t*) override { return KindFor(Next()); }
     Status CreateNew(const wchar_t*, Handle&) override { return Next(); }
     Status Write(Handle&, const void*, std::uint32_t) override { return Next(); }
     Status FlushAndClose(Handle&) override { return Next(); }
@@ -51,7 +58,7 @@ struct Call {
         case Look: return answer == Status::Ok || answer == Status::NotFound;
         case Chunk: return answer == Status::Ok;  // a read or write: counted, not logged
         case Owner: return yes;
-        case Link: return !yes;
+        case Link: return KindFor(answer) != NameKind::Link && KindFor(answer) != NameKind::CannotTell;
         default: return false;
         }
     }
@@ -71,7 +78,7 @@ std::vector<Call> EveryCall()
         {"read", Call::Chunk, [=](FileLayer& f) { char b[4]; std::uint32_t g; return status(f.Read(handle, b, 4, &g)); }},
         {"list", Call::Change, [=](FileLayer& f) { return status(f.ListFolder(L"C:\\Games\\*", visitor)); }},
         {"owner", Call::Owner, [=](FileLayer& f) { return int(f.OwnedByUserOrAdministrators(path)); }},
-        {"link", Call::Link, [=](FileLayer& f) { return int(f.IsLink(path)); }},
+        {"link", Call::Link, [=](FileLayer& f) { return static_cast<int>(f.KindOf(path)); }},
         {"create", Call::Change, [=](FileLayer& f) { return status(f.CreateNew(path, handle)); }},
         {"write", Call::Chunk, [=](FileLayer& f) { return status(f.Write(handle, "abc", 3)); }},
         {"close", Call::Change, [=](FileLayer& f) { return status(f.FlushAndClose(handle)); }},

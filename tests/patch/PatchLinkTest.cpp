@@ -28,7 +28,10 @@ using Archives = GameFiles::Archives;
 class WindowsLink : public ForwardingFiles {
 public:
     explicit WindowsLink(const wchar_t* name) : name_(name) {}
-    bool IsLink(const wchar_t* path) override { return IsFile(path, name_) || ForwardingFiles::IsLink(path); }
+    host::NameKind KindOf(const wchar_t* path) override
+    {
+        return IsFile(path, name_) ? host::NameKind::Link : ForwardingFiles::KindOf(path);
+    }
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
     {
         return IsFile(source, name_) ? Status::Link : ForwardingFiles::Move(source, target, replace);

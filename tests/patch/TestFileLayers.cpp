@@ -44,9 +44,9 @@ bool ForwardingFiles::OwnedByUserOrAdministrators(const wchar_t* path)
     return Files().OwnedByUserOrAdministrators(path);
 }
 
-bool ForwardingFiles::IsLink(const wchar_t* path)
+host::NameKind ForwardingFiles::KindOf(const wchar_t* path)
 {
-    return Files().IsLink(path);
+    return Files().KindOf(path);
 }
 
 Status ForwardingFiles::CreateNew(const wchar_t* path, Handle& file)

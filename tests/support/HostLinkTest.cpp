@@ -45,7 +45,8 @@ TEST_F(HostLink, ALinkIsNeverRemovedMovedOrTakenThrough)
         const std::wstring link = Join(links, c.name);
         MakeSymbolicLink(link, c.pointsTo);
         const bool seen = FileExists(c.pointsTo);
-        EXPECT_EQ(host::IsLink(link.c_str()), seen);  // Wine cannot open a link to nothing at all
+        // Wine cannot open a link to nothing at all
+        EXPECT_EQ(host::KindOf(link.c_str()), seen ? host::NameKind::Link : host::NameKind::Absent);
 
         // A link to a folder is refused as a folder is.
         const FileStatus removed = host::RemoveFile(link.c_str());
@@ -71,9 +72,9 @@ TEST_F(HostLink, FilesAndFoldersOfTheirOwnAreNoLinks)
 {
     const std::wstring file = Join(links, L"plain.qv");
     WriteFileBytes(file, bytes);
-    EXPECT_FALSE(host::IsLink(file.c_str()));
-    EXPECT_FALSE(host::IsLink(links.c_str()));
-    EXPECT_FALSE(host::IsLink(Join(links, L"missing.qv").c_str()));
+    EXPECT_EQ(host::KindOf(file.c_str()), host::NameKind::File);
+    EXPECT_EQ(host::KindOf(links.c_str()), host::NameKind::Folder);
+    EXPECT_EQ(host::KindOf(Join(links, L"missing.qv").c_str()), host::NameKind::Absent);
     // A folder of a lock's name is nobody's lock and no other copy running.
     const std::wstring folder = temp.Folder(L"links\\Patch.qvl");
     EXPECT_EQ(host::FileLock().TryTake(folder.c_str()), FileStatus::Exists);
