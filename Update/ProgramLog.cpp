@@ -60,7 +60,7 @@ host::FileStatus ProgramLog::Open(const RunOptions& options)
 {
     if (!options.logFile.empty()) {
         path_ = options.logFile;
-        return file_.OpenToAppend(path_.c_str());
+        return file_.OpenToAppend(path_.c_str(), kLogHeader, sizeof kLogHeader - 1);
     }
     // A new name for each run, so that no log, ours or another's, is ever overwritten.
     const std::wstring folder = host::TempFolder();
@@ -83,6 +83,7 @@ host::FileStatus ProgramLog::Open(const RunOptions& options)
 void ProgramLog::WriteStart(const std::vector<std::wstring>& args)
 {
     LogLine version, system, command, entry;
+    log_.Header();
     log_.Line(version << kProgramVersion
                       << (QUORVINT_PLACEHOLDER_BUILD ? ", placeholder build: not the game's data" : ", release build"));
     const host::WindowsVersionNumbers windows = host::WindowsVersion();

@@ -18,6 +18,20 @@ bool MayBeLink(HANDLE file, const wchar_t* path)
     return PlaceOf(file, path) != Place::Named;
 }
 
+// Reads from the start: without FILE_WRITE_DATA every write still goes to the end.
+bool BeginsWith(HANDLE file, const char* header, std::size_t size)
+{
+    char first[64];
+    DWORD got = 0;
+    if (size > sizeof first || !ReadFile(file, first, static_cast<DWORD>(size), &got, nullptr) || got != size)
+        return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (first[i] != header[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LogFile::~LogFile()
@@ -36,7 +50,7 @@ FileStatus LogFile::CreateNew(const wchar_t* path)
     return FileStatus::Ok;
 }
 
-FileStatus LogFile::OpenToAppend(const wchar_t* name)
+FileStatus LogFile::OpenToAppend(const wchar_t* name, const char* header, std::size_t headerSize)
 {
     // "log.txt" and ".\\log.txt" are in the current folder: the link test needs the folder.
     wchar_t path[kFinalPathCapacity];
@@ -44,8 +58,8 @@ FileStatus LogFile::OpenToAppend(const wchar_t* name)
     if (length == 0 || length >= kFinalPathCapacity)
         return FileStatus::Other;
     // Never OPEN_ALWAYS: that would create the target of a link that points nowhere.
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const FileStatus status = LastFileStatus();
         return status == FileStatus::NotFound ? CreateNew(path) : status;
@@ -53,6 +67,11 @@ FileStatus LogFile::OpenToAppend(const wchar_t* name)
     if (MayBeLink(file, path)) {
         CloseHandle(file);
         return FileStatus::Link;
+    }
+    // A game's archive or the player's own file would be changed by a single line.
+    if (!BeginsWith(file, header, headerSize)) {
+        CloseHandle(file);
+        return FileStatus::Exists;
     }
     handle_ = file;
     return FileStatus::Ok;

@@ -17,8 +17,9 @@ public:
     // A new file; Exists when anything of that name is there, which is never touched.
     FileStatus CreateNew(const wchar_t* path);
     // The file's end, or a new file when there is none. Link when the name is a link
-    // or where the system cannot tell: a log is never written through one.
-    FileStatus OpenToAppend(const wchar_t* name);
+    // or where the system cannot tell: a log is never written through one. Exists when
+    // the file does not begin with `header`: only a log of this program's is added to.
+    FileStatus OpenToAppend(const wchar_t* name, const char* header, std::size_t headerSize);
 
     bool Append(const void* bytes, std::size_t size);
 

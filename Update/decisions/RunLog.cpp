@@ -51,6 +51,12 @@ std::size_t ToUtf8(const wchar_t* text, std::size_t length, char* out)
     return at;
 }
 
+void RunLog::Header() noexcept
+{
+    if (output_ && !output_->Append(kLogHeader, sizeof kLogHeader - 1))
+        failed_ = true;
+}
+
 void RunLog::Line(const LogLine& line) noexcept
 {
     if (!output_)

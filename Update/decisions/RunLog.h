@@ -38,6 +38,9 @@ public:
     virtual std::uint32_t Milliseconds() = 0;
 };
 
+// The first bytes of each run's log: a file is added to only when it begins with them.
+constexpr char kLogHeader[] = "Quorvint Update.exe log\r\n";
+
 class RunLog {
 public:
     // A log that is off writes nothing and never fails.
@@ -50,6 +53,8 @@ public:
     // A line was lost, or the file never opened.
     bool Failed() const { return failed_; }
 
+    // Writes kLogHeader, which opens each run's lines.
+    void Header() noexcept;
     // Writes "   123 ms  " and the line, its line breaks made spaces, and "\r\n".
     void Line(const LogLine& line) noexcept;
 

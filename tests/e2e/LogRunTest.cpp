@@ -22,6 +22,24 @@ protected:
         UpdateRun run(UpdateExe(), arguments);
         return ExpectEndsWithoutAnyWindow(run);
     }
+
+    // The dialog with /LOG=`log`: the patch goes through, and the log's failure is said
+    // once, after the patch's own message.
+    static void ExpectDialogPatchesAndSaysLogNotWritten(const std::wstring& log)
+    {
+        UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
+        std::vector<MessageSeen> seen;
+        HWND dialog = MessagesUntilDialog(run, seen);
+        EXPECT_TRUE(seen.empty());
+        ASSERT_NE(dialog, nullptr);
+        PressStart(run, dialog);
+        EXPECT_EQ(MessagesUntilDialog(run, seen), nullptr);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].text, texts::kApplied);
+        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log));
+        EXPECT_TRUE(run.WaitForExit());
+        EXPECT_EQ(run.ExitCode(), 0u);
+    }
 };
 
 std::string ReadLog(const std::wstring& path)
@@ -37,13 +55,16 @@ std::string Utf8(const std::wstring& text)
     return utf8;
 }
 
-// Each line ends with CR LF and begins with its time.
+// The header first; each line ends with CR LF and, but for the header, begins with its time.
 void ExpectLines(const std::string& log)
 {
-    ASSERT_FALSE(log.empty());
+    ASSERT_EQ(log.compare(0, sizeof kLogHeader - 1, kLogHeader), 0) << log.substr(0, 40);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
-    for (std::size_t at = 0; at < log.size(); at = log.find("\r\n", at) + 2)
-        EXPECT_EQ(log.compare(at + 6, 5, " ms  "), 0) << log.substr(at, 40);
+    for (std::size_t at = 0; at < log.size(); at = log.find("\r\n", at) + 2) {
+        if (log.compare(at, sizeof kLogHeader - 1, kLogHeader) != 0) {
+            EXPECT_EQ(log.compare(at + 6, 5, " ms  "), 0) << log.substr(at, 40);
+        }
+    }
 }
 
 void ExpectHolds(const std::string& log, const std::string& text)
@@ -131,15 +152,18 @@ TEST_F(LogRunTest, TheDialogsMessagesAreInTheLog)
     ExpectHolds(text, "exit code 0\r\n");
 }
 
-// /LOG=file adds to a file that is there; /LOG alone never touches one, and counts on.
+// /LOG=file adds to an earlier log of ours; /LOG alone never touches one, and counts on.
 TEST_F(LogRunTest, NoLogIsEverOverwritten)
 {
     SampleInstallation game(folder_, kNormalSize);
     const std::wstring log = Join(logs_, L"kept.log");
-    WriteFileBytes(log, {'o', 'l', 'd', '\r', '\n'});
+    const std::string earlier = std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
+    WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
     EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
     const std::string appended = ReadLog(log);
-    EXPECT_EQ(appended.substr(0, 5), "old\r\n");
+    EXPECT_EQ(appended.substr(0, earlier.size()), earlier);
+    ExpectLines(appended);
+    ExpectHolds(appended.substr(earlier.size()), kLogHeader);
     ExpectHolds(appended, "exit code 0\r\n");
 
     // The temporary folder is ours for the next two runs.
@@ -183,25 +207,50 @@ TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
         }
         {
             SampleInstallation game(folder_, kNormalSize);
-            UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
-            std::vector<MessageSeen> before;
-            HWND dialog = MessagesUntilDialog(run, before);
-            EXPECT_TRUE(before.empty());
-            ASSERT_NE(dialog, nullptr);
-            PressStart(run, dialog);
-            std::vector<MessageSeen> after;
-            EXPECT_EQ(MessagesUntilDialog(run, after), nullptr);
-            ASSERT_EQ(after.size(), 2u);
-            EXPECT_EQ(after[0].text, texts::kApplied);
-            EXPECT_EQ(after[1].text, LogNotWrittenMessage(log));
-            EXPECT_TRUE(run.WaitForExit());
-            EXPECT_EQ(run.ExitCode(), 0u);
+            ExpectDialogPatchesAndSaysLogNotWritten(log);
         }
     }
     EXPECT_EQ(ReadLog(target), "x") << "written through the link";
     EXPECT_FALSE(FileExists(Join(folder_, L"nowhere.log"))) << "made through the link";
     RemoveSymbolicLink(link);
     RemoveSymbolicLink(dangling);
+}
+
+// A file that does not begin as our logs do is not ours: one line would change a game's
+// archive or the player's own file. It is left as it is, and the run is as without /LOG.
+TEST_F(LogRunTest, AFileNotALogOfOursIsNeverWritten)
+{
+    const std::string header = kLogHeader;
+    const struct {
+        const char* name;
+        const wchar_t* file;  // in the logs' folder; null: the game's own Arc04.dat
+        Bytes bytes;
+    } cases[] = {
+        {"the game's Arc04.dat", nullptr, {}},
+        {"an Arc04.dat elsewhere", L"Arc04.dat", PatternBytes(5000, 4)},
+        {"the player's text", L"notes.txt", {'o', 'l', 'd', '\r', '\n'}},
+        {"empty", L"empty.log", {}},
+        {"the header cut short", L"short.log", Bytes(header.begin(), header.end() - 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool quiet : {true, false}) {
+            SampleInstallation game(folder_, kNormalSize);
+            const std::wstring log = c.file ? Join(logs_, c.file) : Join(game.Dir(), L"Arc04.dat");
+            if (c.file)
+                WriteFileBytes(log, c.bytes);
+            if (quiet) {
+                EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+            } else {
+                ExpectDialogPatchesAndSaysLogNotWritten(log);
+            }
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+            if (c.file) {
+                EXPECT_EQ(ReadFileBytes(log), c.bytes) << "written to";
+                DeleteFileW(log.c_str());
+            }
+        }
+    }
 }
 
 // On the read-only mount of tests/with-mounts.sh: the log's folder refuses it.
@@ -240,16 +289,7 @@ TEST_F(LogRunTest, MountedFullDiskLogChangesNothing)
     DeleteFileW(log.c_str());
     {
         SampleInstallation game(folder_, kNormalSize);
-        UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
-        std::vector<MessageSeen> seen;
-        HWND dialog = MessagesUntilDialog(run, seen);
-        ASSERT_NE(dialog, nullptr);
-        PressStart(run, dialog);
-        EXPECT_EQ(MessagesUntilDialog(run, seen), nullptr);
-        ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[0].text, texts::kApplied);
-        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log));
-        EXPECT_TRUE(run.WaitForExit());
+        ExpectDialogPatchesAndSaysLogNotWritten(log);
     }
     DeleteFileW(log.c_str());
     DeleteFileW(filler.c_str());
