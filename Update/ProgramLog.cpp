@@ -66,7 +66,7 @@ host::FileStatus ProgramLog::Open(const RunOptions& options)
     const std::wstring folder = host::TempFolder();
     if (folder.empty())
         return host::FileStatus::NotFound;
-    const std::uint32_t today = host::Today();
+    const std::uint32_t today = start_.date;
     host::FileStatus status = host::FileStatus::Exists;
     for (int number = 1; number <= kLogsADay && status == host::FileStatus::Exists; ++number) {
         LogLine name;
@@ -105,5 +105,7 @@ bool ProgramLog::Append(const char* bytes, std::size_t size)
 
 std::uint32_t ProgramLog::Milliseconds()
 {
-    return host::MillisecondsSinceStart();
+    // By the local clock, which one call gives with the date: past midnight counts on.
+    constexpr std::uint32_t kDay = 24 * 60 * 60 * 1000;
+    return (host::Now().millisecond + kDay - start_.millisecond) % kDay;
 }

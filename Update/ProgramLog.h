@@ -4,6 +4,7 @@
 #include "Update/decisions/CommandLine.h"
 #include "Update/decisions/RunLog.h"
 #include "host/HostLogFile.h"
+#include "host/HostSystem.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ private:
     host::FileStatus Open(const RunOptions& options);
     void WriteStart(const std::vector<std::wstring>& args);
 
+    const host::LocalTime start_ = host::Now();
     host::LogFile file_;
     std::wstring path_;
     RunLog log_;

@@ -33,21 +33,12 @@ const char* WineVersion()
     return get ? get() : nullptr;
 }
 
-std::uint32_t MillisecondsSinceStart()
+LocalTime Now()
 {
-    FILETIME created, exited, kernel, user, now;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
-        return 0;
-    GetSystemTimeAsFileTime(&now);
-    const auto ticks = [](const FILETIME& time) {
-        return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    // FILETIME counts 100 ns; sixteen of them are 1/625 ms, and a 32-bit count of those
-    // lasts almost two hours. A clock set back meanwhile gives 0.
-    if (ticks(now) <= ticks(created))
-        return 0;
-    const std::uint64_t sixteens = (ticks(now) - ticks(created)) >> 4;
-    return sixteens >> 32 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(sixteens) / 625;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return {now.wYear * 10000u + now.wMonth * 100u + now.wDay,
+            ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds};
 }
 
 std::uint32_t LastErrorCode()
@@ -81,11 +72,5 @@ std::wstring TempFolder()
     return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(buffer, length);
 }
 
-std::uint32_t Today()
-{
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return now.wYear * 10000u + now.wMonth * 100u + now.wDay;
-}
 
 } // namespace host

@@ -15,8 +15,12 @@ WindowsVersionNumbers WindowsVersion();
 // Wine's version where the program runs under Wine or Proton; null on Windows.
 const char* WineVersion();
 
-// Milliseconds since the process was created, by the system clock.
-std::uint32_t MillisecondsSinceStart();
+// The local date and time, read in one call: the log's name and its clock.
+struct LocalTime {
+    std::uint32_t date;         // 20261216
+    std::uint32_t millisecond;  // of the day
+};
+LocalTime Now();
 
 // The calling thread's last error code, and its name ("ERROR_SHARING_VIOLATION") for the
 // codes a file operation commonly ends with; null for any other.
@@ -26,7 +30,5 @@ const char* ErrorName(std::uint32_t code);
 // The user's temporary folder with its final separator; empty when there is none.
 std::wstring TempFolder();
 
-// Today's local date as a number: 20261216.
-std::uint32_t Today();
 
 } // namespace host
