@@ -3,6 +3,8 @@
 #include "Update/window/AppMessage.h"
 #include "Update/decisions/CommandLine.h"
 #include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/LoggedEngine.h"
+#include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/Unattended.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
@@ -12,7 +14,30 @@
 
 CUpdateApp theApp;
 
-BOOL CUpdateApp::InitInstance()
+namespace {
+
+// The run ends every error as a code itself; the log only watches.
+int RunUnattendedLogged(RunLog& log, bool removeSaves) noexcept
+{
+    try {
+        if (!log.On()) {
+            RealEnginePort engine;
+            return RunUnattended(engine, removeSaves);
+        }
+        LoggedFiles files(Files(), log);
+        RealEnginePort engine(files);
+        LoggedEngine logged(engine, log);
+        const ExitCode code = RunUnattended(logged, removeSaves);
+        log.Line((LogLine() << "exit code ").Number(static_cast<std::uint32_t>(code)));
+        return code;
+    } catch (...) {
+        return ExitUnexpectedError;
+    }
+}
+
+} // namespace
+
+BOOL CUpdateApp::InitInstance(ProgramLog& log)
 {
     // Loaded now that the DLL search is limited, not imported: the loader would load it,
     // and the DLLs it loads by name, before the program's first line. The manifest still
@@ -25,7 +50,7 @@ BOOL CUpdateApp::InitInstance()
         init(&controls);
     }
 
-    CUpdateDlg dialog;
+    CUpdateDlg dialog(log.Log());
     // Every way of ending the dialog leads on alike; a dialog that Windows could not make
     // never ran at all, which is no success.
     const bool made = dialog.DoModal() != -1;
@@ -34,6 +59,9 @@ BOOL CUpdateApp::InitInstance()
         ShowAppMessage(texts::kNoDialog);
         m_exitCode = ExitUnexpectedError;
     }
+    log.Log().Line((LogLine() << "exit code ").Number(static_cast<std::uint32_t>(m_exitCode)));
+    if (log.Log().Failed())
+        ShowAppMessage(LogNotWrittenMessage(log.Path()));
     return FALSE;
 }
 
@@ -43,23 +71,25 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     // have left a DLL: first thing, before any window, DLLs come from the system folder.
     host::LimitDllSearchToSystemFolder();
     RunOptions options;
+    std::vector<std::wstring> args;
     try {
-        options = ParseCommandLine(host::CommandLineArguments());
+        args = host::CommandLineArguments();
+        options = ParseCommandLine(args);
     } catch (...) {
         return ExitUnexpectedError;  // out of memory before anything was shown or changed
     }
+    ProgramLog log(options, args);
     switch (options.mode) {
     case RunMode::Dialog:
         break;
-    case RunMode::Unattended: {
+    case RunMode::Unattended:
         // Nobody is at the screen: no box of Windows' either (the run turns them off
-        // first), only the exit code; the run ends every error as one itself.
-        RealEnginePort engine;
-        return RunUnattended(engine, options.removeSaves);
-    }
+        // first), only the exit code, whatever became of the log.
+        return RunUnattendedLogged(log.Log(), options.removeSaves);
     case RunMode::BadCommandLine:
+        log.Log().Line(LogLine() << "command line not understood: nothing done, exit code 2");
         return ExitBadCommandLine;
     }
-    theApp.InitInstance();
+    theApp.InitInstance(log);
     return theApp.ExitCode();
 }

@@ -1,12 +1,14 @@
 // The application object: prepares the common controls, runs the main dialog and ends.
 // The unattended mode (Update.exe /S) never reaches it: it shows no window.
 #pragma once
+#include "Update/ProgramLog.h"
+
 #include <windows.h>
 
 class CUpdateApp {
 public:
     // Runs the program with its dialog; gives FALSE, as there is nothing to run after it.
-    BOOL InitInstance();
+    BOOL InitInstance(ProgramLog& log);
     // 0 once the dialog has run, whatever the player did in it; ExitUnexpectedError when
     // Windows could not make it.
     int ExitCode() const { return m_exitCode; }

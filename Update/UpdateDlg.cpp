@@ -8,10 +8,25 @@
 
 InstallInfo g_installInfo;
 
-CUpdateDlg::CUpdateDlg()
+CUpdateDlg::CUpdateDlg(RunLog& log)
     : CDialogBase(IDD_MAIN, nullptr),
-      m_icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN)))
+      m_icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN))),
+      m_log(log),
+      m_loggedFiles(Files(), log),
+      m_engine(log.On() ? static_cast<FileLayer&>(m_loggedFiles) : Files()),
+      m_loggedEngine(m_engine, log),
+      m_loggedView(*this, log)
 {
+}
+
+EnginePort& CUpdateDlg::Engine()
+{
+    return m_log.On() ? static_cast<EnginePort&>(m_loggedEngine) : m_engine;
+}
+
+MainDialogView& CUpdateDlg::View()
+{
+    return m_log.On() ? static_cast<MainDialogView&>(m_loggedView) : *this;
 }
 
 BOOL CUpdateDlg::OnInitDialog()
@@ -21,7 +36,7 @@ BOOL CUpdateDlg::OnInitDialog()
     AppendAboutItem();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
-    InitialiseMainDialog(*this, m_engine, g_installInfo);
+    InitialiseMainDialog(View(), Engine(), g_installInfo);
     return TRUE;
 }
 
@@ -65,7 +80,7 @@ bool CUpdateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
 
 void CUpdateDlg::OnBnClickedStart()
 {
-    RunStartCommand(*this, m_engine, g_installInfo);
+    RunStartCommand(View(), Engine(), g_installInfo);
 }
 
 bool CUpdateDlg::OnSysCommand(WPARAM id, LPARAM)

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/HostFinalPath.h"
+
 #include <cstdint>
 
 // File-system services of the patch engine, on wide paths throughout.
@@ -39,11 +41,6 @@ NameKind KindOf(const wchar_t* path);
 // What an open name says of itself, as read from its handle. The decision is a plain
 // function of these facts, so that a test can give it Windows' values for a link, which
 // Wine cannot show.
-enum class NamePlace {
-    Named,       // the opened file is the one the name gives in its own folder
-    Elsewhere,   // it lies elsewhere: the name was a link that was followed
-    CannotTell,  // where it lies could not be read
-};
 struct HandleFacts {
     bool attributesRead = false;
     std::uint32_t attributes = 0;  // FILE_ATTRIBUTE_*

@@ -60,7 +60,7 @@ void WindowsDllSearchCalls::LoadFromSystemFolder(const wchar_t* name)
     if (lstrlenW(name) + 5 > MAX_PATH)
         return;
     lstrcpyW(file, name);
-    lstrcatW(file, L".dll");
+    lstrcpyW(file + lstrlenW(file), L".dll");  // lstrcpyW is imported already; lstrcatW would be one more
     LoadBySystemPath(file);  // stays loaded for the life of the program, on purpose
 }
 

@@ -171,7 +171,7 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer
     }
 }
 
-PatchResult ApplyPatch(const InstallInfo& info, bool removeSaves)
+PatchResult ApplyPatch(const InstallInfo& info, bool removeSaves, FileLayer& files)
 {
-    return ApplyPatchUsing(info, removeSaves, Files(), FindPayload);
+    return ApplyPatchUsing(info, removeSaves, files, FindPayload);
 }

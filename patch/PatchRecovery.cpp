@@ -278,7 +278,10 @@ RecoveryResult RecoverHoldingLock(FileLayer& files, const PatchPaths& paths, con
     RecoverySnapshot seen = ObserveRecovery(files, paths, saveDir, lookup);
     seen.lockInTheWay = lockInTheWay;
     seen.savesAllowed = mayRemoveSaves;
-    return Act(files, paths, saveDir, seen, DecideRecovery(seen), lookup);
+    const RecoveryPlan plan = DecideRecovery(seen);
+    RecoveryResult result = Act(files, paths, saveDir, seen, plan, lookup);
+    result.row = plan.row;
+    return result;
 }
 
 RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& saveDir, FileLayer& files,
@@ -304,11 +307,11 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
     return RecoverHoldingLock(files, paths, saveDir, lookup, locked.Failed(), mayRemoveSaves);
 }
 
-RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves)
+RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves, FileLayer& files)
 {
     // Detection names a folder that is too long; no patch can have run there.
     if (located.status != DetectStatus::Ok || located.info.installDir.IsEmpty())
         return Ended(Recovery::NothingToDo);
-    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir, Files(), FindPayload,
+    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir, files, FindPayload,
                                    mayRemoveSaves);
 }

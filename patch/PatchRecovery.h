@@ -64,6 +64,7 @@ struct RecoveryResult {
     // being problem.fileName, so that the player moves them all at once.
     const wchar_t* inTheWay[kRecoveryNames] = {};
     bool savesRemoved = false;  // the interrupted patch's removal of the saves was finished
+    const char* row = nullptr;  // the table's row that decided, in words; null when none was looked at
 };
 
 // mayRemoveSaves: whether the interrupted patch's choice to remove the saves may be
@@ -79,4 +80,4 @@ RecoveryResult RecoverHoldingLock(FileLayer& files, const PatchPaths& paths, con
 
 // The recovery on this machine's installation of the game, as LocateGame found it;
 // nothing to do where there is none, or where its folders are too long for any patch.
-RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves);
+RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves, FileLayer& files = Files());

@@ -77,6 +77,7 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
         Name(plan, kLockName);
     if (seen.edition == EditionUnknown) {
         // Nothing to compare the files with: none of them can be proven ours.
+        plan.row = "Arc04.dat of no edition";
         NameEveryPresent(seen, plan);
         return plan;
     }
@@ -99,13 +100,21 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
     const bool trusted = journal && (fresh > 0 || AgreesWithJournal(seen));
 
     // The archives' own bytes decide; the journal only adds what bytes cannot tell.
-    Recovery ends = Recovery::NothingToDo;
-    if (fresh == kArchiveCount)                  ends = journal ? Recovery::Completed : Recovery::NothingToDo;
-    else if (isNew[kLast])                       ends = Recovery::Completed;  // committed
-    else if (fresh > 0 && CanUndo(seen, isNew))  ends = Recovery::Undone;
-    else if (fresh > 0)                          ends = Recovery::Completed;  // no proof of the old bytes
-    else if (trusted)                            ends = Recovery::Undone;     // stopped before any replace
-    else                                         ends = Recovery::NothingToDo;
+    // Each row with the words the log gives it.
+    struct Row {
+        Recovery ends;
+        const char* words;
+    };
+    const Row row =
+        fresh == kArchiveCount ? (journal ? Row{Recovery::Completed, "all new, a journal"}
+                                          : Row{Recovery::NothingToDo, "all new, no journal"})
+        : isNew[kLast]                ? Row{Recovery::Completed, "Arc04.dat new, others not"}  // committed
+        : fresh > 0 && CanUndo(seen, isNew) ? Row{Recovery::Undone, "some new, a journal and copies to undo them"}
+        : fresh > 0                   ? Row{Recovery::Completed, "some new, no proof of the old bytes"}
+        : trusted                     ? Row{Recovery::Undone, "none new, a journal that agrees"}  // before any replace
+                                      : Row{Recovery::NothingToDo, "none new, no journal that agrees"};
+    const Recovery ends = row.ends;
+    plan.row = row.words;
 
     bool stagedBlocks = false;
     for (int i = 0; i < kArchiveCount; ++i) {
@@ -145,6 +154,7 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
         std::copy(blocked.inTheWay, blocked.inTheWay + blocked.named, plan.inTheWay);
         plan.named = blocked.named;
         plan.archivesMixed = blocked.archivesMixed;
+        plan.row = !archivesPlain ? "an archive not a plain file" : blocked.row;
         return plan;
     }
     plan.archives = ends;

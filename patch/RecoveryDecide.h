@@ -36,6 +36,7 @@ struct RecoveryPlan {
     const wchar_t* inTheWay[kRecoveryNames] = {};
     int named = 0;
     bool archivesMixed = false;  // some archive holds its payload and some does not
+    const char* row = "";        // the table's row that decided, in words, for the log
 
     bool Acts() const;
 };

@@ -1,9 +1,5 @@
 #include "patch/UninstallKey.h"
 
-namespace {
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
-const wchar_t kInstallLocation[] = L"InstallLocation";
-}
 
 LinkedPtr<UninstallKey> OpenUninstallKey()
 {

@@ -6,6 +6,11 @@
 #include <utility>
 #include <vector>
 
+// The game's uninstall entry under HKEY_LOCAL_MACHINE, and its value that names the
+// install folder.
+inline constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\zelk";
+inline constexpr wchar_t kInstallLocation[] = L"InstallLocation";
+
 // The game's uninstall entry, open for reading. Made only for a key that opened;
 // its end closes the key.
 class UninstallKey {

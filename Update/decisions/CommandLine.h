@@ -2,6 +2,8 @@
 // removing the saves only when "/RemoveSaves" is given too. Without /S the program shows
 // its dialog whatever the command line holds: a file dragged onto it or an argument
 // added by a shortcut is not ours, and the dialog's check box decides about the saves.
+// "/LOG" writes a log of the run to the temporary folder, "/LOG=file" to that file; both
+// with and without /S.
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@ enum class RunMode {
 struct RunOptions {
     RunMode mode = RunMode::Dialog;
     bool removeSaves = false;  // only ever true in the unattended mode
+    bool log = false;
+    std::wstring logFile;      // empty with log: a new file in the temporary folder
 };
 
 // args: the arguments after the program's own name, as Windows splits them.

@@ -137,3 +137,8 @@ std::wstring RecoveryMessage(const RecoveryResult& result)
     }
     return L"";
 }
+
+std::wstring LogNotWrittenMessage(const std::wstring& path)
+{
+    return L"ログファイル「" + path + L"」に書き込めませんでした。アップデートの処理には影響ありません。";
+}

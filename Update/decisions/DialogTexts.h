@@ -47,6 +47,10 @@ inline constexpr const wchar_t* kNoDialog =
 
 } // namespace texts
 
+// The one message about a log that /LOG asked for and that could not be written, whole
+// or in part; the run itself went as it would have without /LOG.
+std::wstring LogNotWrittenMessage(const std::wstring& path);
+
 // The message that ends a run which cannot go on to the patch; empty for Patchable.
 std::wstring StartCheckMessage(StartCheck check);
 

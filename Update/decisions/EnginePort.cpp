@@ -19,7 +19,7 @@ void RealEnginePort::NoSystemErrorBoxes()
 
 RecoveryResult RealEnginePort::Recover(bool mayRemoveSaves)
 {
-    return RecoverInstalledGame(Located(), mayRemoveSaves);
+    return RecoverInstalledGame(Located(), mayRemoveSaves, files_);
 }
 
 Detection RealEnginePort::Detect()
@@ -34,5 +34,5 @@ WriteProbe RealEnginePort::CanWrite(const VLib3::VPath& installDir)
 
 PatchResult RealEnginePort::Apply(const InstallInfo& info, bool removeSaves)
 {
-    return ApplyPatch(info, removeSaves);
+    return ApplyPatch(info, removeSaves, files_);
 }

@@ -60,4 +60,80 @@ TEST(ParseCommandLine, SwitchesWhatSIsRefusedAndWhatTheDialogIgnores)
     }
 }
 
+// /LOG and /LOG=file, in any case and anywhere, beside every other switch: the log is
+// asked for, and the rest of the command line means what it means without it.
+TEST(ParseCommandLine, LogBesideEveryOtherSwitch)
+{
+    const struct {
+        const wchar_t* arg;
+        const wchar_t* file;
+    } logs[] = {
+        {L"/LOG", L""},
+        {L"/log", L""},
+        {L"/Log", L""},
+        {L"/LOG=C:\\Logs\\update.log", L"C:\\Logs\\update.log"},
+        {L"/log=C:\\My Logs\\アップデート.log", L"C:\\My Logs\\アップデート.log"},  // quoted on the command line
+        {L"/Log=update.log", L"update.log"},
+        {L"/LOG==x", L"=x"},
+    };
+    const std::vector<std::vector<std::wstring>> others = {
+        {},
+        {L"/S"},
+        {L"/silent"},
+        {L"/RemoveSaves"},
+        {L"/s", L"/removesaves"},
+        {L"/RemoveSaves", L"/SILENT"},
+        {L"/S", L"/X"},
+        {L"/S", L"C:\\Games"},
+        {L"/X"},
+        {L"C:\\Users\\p\\Downloads\\Arc04.dat"},
+    };
+    for (const auto& log : logs) {
+        for (const auto& rest : others) {
+            for (std::size_t at = 0; at <= rest.size(); ++at) {
+                std::vector<std::wstring> args = rest;
+                args.insert(args.begin() + static_cast<std::ptrdiff_t>(at), log.arg);
+                SCOPED_TRACE(testing::PrintToString(args));
+                const RunOptions without = ParseCommandLine(rest);
+                const RunOptions options = ParseCommandLine(args);
+                EXPECT_EQ(options.mode, without.mode);
+                EXPECT_EQ(options.removeSaves, without.removeSaves);
+                EXPECT_TRUE(options.log);
+                EXPECT_EQ(options.logFile, log.file);
+            }
+        }
+    }
+}
+
+TEST(ParseCommandLine, WhatIsNoLogSwitch)
+{
+    const struct {
+        std::vector<std::wstring> args;
+        RunMode mode;
+        bool log;
+        std::wstring file;
+    } cases[] = {
+        {{L"/S", L"/LOG="}, RunMode::BadCommandLine, false, L""},  // a file with no name
+        {{L"/S", L"/LOGS"}, RunMode::BadCommandLine, false, L""},
+        {{L"/S", L"/LOG:x.log"}, RunMode::BadCommandLine, false, L""},
+        {{L"/S", L"/LO"}, RunMode::BadCommandLine, false, L""},
+        {{L"/S", L"LOG"}, RunMode::BadCommandLine, false, L""},
+        {{L"/S", L"-LOG"}, RunMode::BadCommandLine, false, L""},
+        {{L"/S", L"/ŁOG"}, RunMode::BadCommandLine, false, L""},  // only A to Z fold
+        {{L"/S", L"/LOG x.log"}, RunMode::BadCommandLine, false, L""},  // one quoted argument
+        {{L"/LOG="}, RunMode::Dialog, false, L""},
+        // The last one counts, as with any installer.
+        {{L"/LOG=a.log", L"/LOG"}, RunMode::Dialog, true, L""},
+        {{L"/LOG", L"/LOG=b.log"}, RunMode::Dialog, true, L"b.log"},
+        {{L"/S", L"/LOG=a.log", L"/log=b.log"}, RunMode::Unattended, true, L"b.log"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const RunOptions options = ParseCommandLine(c.args);
+        EXPECT_EQ(options.mode, c.mode);
+        EXPECT_EQ(options.log, c.log);
+        EXPECT_EQ(options.logFile, c.file);
+    }
+}
+
 } // namespace

@@ -168,6 +168,8 @@ protected:
         const MemoryFiles::Nodes before = files.Held();
         const RecoveryResult result = Recover(files, s.savesAllowed);
         const Now now = ArchivesNow(files);
+        // Every state falls under a row of the table, which the log names.
+        EXPECT_TRUE(result.row && *result.row);
 
         // Never a mix, nor anything but what the disk shows, behind a claim.
         const Recovery claim = result.outcome == Recovery::Blocked ? result.archives : result.outcome;

@@ -1,0 +1,34 @@
+// The log of this run when /LOG asks for one: the file, and the lines the program writes
+// about itself and the machine before the run begins.
+#pragma once
+#include "Update/decisions/CommandLine.h"
+#include "Update/decisions/RunLog.h"
+#include "host/HostLogFile.h"
+#include "host/HostSystem.h"
+
+#include <string>
+#include <vector>
+
+class ProgramLog final : private LogOutput {
+public:
+    // Opens the file that options name, if any, and writes the first lines; raises nothing.
+    ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args) noexcept;
+    ProgramLog(const ProgramLog&) = delete;
+    ProgramLog& operator=(const ProgramLog&) = delete;
+
+    RunLog& Log() { return log_; }
+    // The file's name as the player gave it or the program chose it; empty when unknown.
+    const std::wstring& Path() const { return path_; }
+
+private:
+    bool Append(const char* bytes, std::size_t size) override;
+    std::uint32_t Milliseconds() override;
+
+    host::FileStatus Open(const RunOptions& options);
+    void WriteStart(const std::vector<std::wstring>& args);
+
+    const host::LocalTime start_ = host::Now();
+    host::LogFile file_;
+    std::wstring path_;
+    RunLog log_;
+};

@@ -1,0 +1,170 @@
+#include "Update/decisions/LoggedFiles.h"
+
+#include "host/HostSystem.h"
+
+namespace {
+
+const char* const kStatusWords[] = {"ok", "not there", "exists", "in use", "denied", "disk full", "a link", "failed"};
+
+} // namespace
+
+void AppendStatus(LogLine& line, FileLayer::Status status, std::uint32_t code)
+{
+    line << kStatusWords[static_cast<int>(status)];
+    // A link is the program's own finding; every other failure is the system's.
+    if (status == FileLayer::Status::Ok || status == FileLayer::Status::NotFound || status == FileLayer::Status::Link)
+        return;
+    line << " (error ";
+    line.Number(code) << (host::ErrorName(code) ? " " : "") << host::ErrorName(code) << ")";
+}
+
+FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wchar_t* path, const char* joiner,
+                                      const wchar_t* second, std::uint32_t bytes)
+{
+    const std::uint32_t code = host::LastErrorCode();
+    LogLine line;
+    line << what << path << joiner << second;
+    if (bytes)
+        (line << ", ").Number(bytes) << " bytes written";
+    AppendStatus(line << ": ", status, code);
+    log_.Line(line);
+    return status;
+}
+
+FileLayer::Status LoggedFiles::LoggedIfFailed(Status status, const char* what, const wchar_t* path)
+{
+    return status == Status::Ok || status == Status::NotFound ? status : Logged(status, what, path);
+}
+
+const wchar_t* LoggedFiles::PathOf(const Handle& file)
+{
+    const OpenFile* open = Find(file);
+    return open ? open->path : L"a file";
+}
+
+LoggedFiles::OpenFile* LoggedFiles::Find(const Handle& file)
+{
+    for (OpenFile& open : open_) {
+        if (open.handle == &file)
+            return &open;
+    }
+    return nullptr;
+}
+
+void LoggedFiles::Track(const Handle& file, const wchar_t* path)
+{
+    OpenFile* open = Find(file);
+    if (!open) {
+        open = &open_[next_];
+        next_ = (next_ + 1) % kOpenFiles;
+    }
+    open->handle = &file;
+    open->bytes = 0;
+    std::size_t i = 0;
+    for (; path[i] && i + 1 < sizeof open->path / sizeof open->path[0]; ++i)
+        open->path[i] = path[i];
+    open->path[i] = L'\0';
+}
+
+FileLayer::Status LoggedFiles::ReadAttributes(const wchar_t* path, bool* readOnly)
+{
+    return LoggedIfFailed(files_.ReadAttributes(path, readOnly), "attributes of ", path);
+}
+
+FileLayer::Status LoggedFiles::ProbeExclusiveWrite(const wchar_t* path)
+{
+    return LoggedIfFailed(files_.ProbeExclusiveWrite(path), "open to replace ", path);
+}
+
+bool LoggedFiles::FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
+{
+    const bool known = files_.FreeDiskBytes(folder, bytes);
+    LogLine line;
+    line << "free space at " << folder << ": ";
+    if (known)
+        line.Number(static_cast<std::uint32_t>(*bytes >> 20)) << " MiB";
+    log_.Line(known ? line : line << "unknown");
+    return known;
+}
+
+FileLayer::Status LoggedFiles::OpenToRead(const wchar_t* path, Handle& file)
+{
+    const Status status = LoggedIfFailed(files_.OpenToRead(path, file), "open ", path);
+    if (status == Status::Ok)
+        Track(file, path);
+    return status;
+}
+
+FileLayer::Status LoggedFiles::Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got)
+{
+    const Status status = files_.Read(file, buffer, count, got);
+    return status == Status::Ok ? status : Logged(status, "read ", PathOf(file));
+}
+
+FileLayer::Status LoggedFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
+{
+    return Logged(files_.ListFolder(pattern, visitor), "list ", pattern);
+}
+
+bool LoggedFiles::OwnedByUserOrAdministrators(const wchar_t* path)
+{
+    const bool owned = files_.OwnedByUserOrAdministrators(path);
+    if (!owned)
+        log_.Line(LogLine() << "owned by neither the user nor the Administrators: " << path);
+    return owned;
+}
+
+host::NameKind LoggedFiles::KindOf(const wchar_t* path)
+{
+    const host::NameKind kind = files_.KindOf(path);
+    if (kind == host::NameKind::Link)
+        log_.Line(LogLine() << "a link: " << path);
+    else if (kind == host::NameKind::CannotTell)
+        log_.Line(LogLine() << "cannot tell what it is: " << path);
+    return kind;
+}
+
+FileLayer::Status LoggedFiles::CreateNew(const wchar_t* path, Handle& file)
+{
+    const Status status = Logged(files_.CreateNew(path, file), "create ", path);
+    if (status == Status::Ok)
+        Track(file, path);
+    return status;
+}
+
+FileLayer::Status LoggedFiles::Write(Handle& file, const void* data, std::uint32_t size)
+{
+    const Status status = files_.Write(file, data, size);
+    if (status != Status::Ok)
+        return Logged(status, "write ", PathOf(file));
+    if (OpenFile* open = Find(file))
+        open->bytes += size;
+    return status;
+}
+
+FileLayer::Status LoggedFiles::FlushAndClose(Handle& file)
+{
+    const Status status = files_.FlushAndClose(file);
+    OpenFile* open = Find(file);
+    Logged(status, "close ", PathOf(file), nullptr, nullptr, open ? open->bytes : 0);
+    if (open)
+        open->handle = nullptr;
+    return status;
+}
+
+FileLayer::Status LoggedFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
+{
+    return Logged(files_.CopyToNew(source, target), "copy ", source, " to new ", target);
+}
+
+FileLayer::Status LoggedFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
+{
+    if (replace)
+        return Logged(files_.Move(source, target, replace), "replace ", target, " with ", source);
+    return Logged(files_.Move(source, target, replace), "move ", source, " to new ", target);
+}
+
+FileLayer::Status LoggedFiles::Remove(const wchar_t* path)
+{
+    return Logged(files_.Remove(path), "remove ", path);
+}

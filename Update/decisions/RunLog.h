@@ -1,0 +1,68 @@
+// The log of a run that /LOG asks for: UTF-8 text, one event a line, each with the
+// milliseconds since the program started. The log never changes the outcome of a run:
+// a line that cannot be written is dropped, and the log only remembers that it failed.
+// Lines are put together in fixed room, without the heap: the log adds little to the
+// program, and nothing it does can run out of memory.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// One line as it is put together; whatever does not fit is cut off.
+class LogLine {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    LogLine() { text_[0] = L'\0'; }
+
+    LogLine& operator<<(const wchar_t* text);  // null adds nothing
+    LogLine& operator<<(const char* ascii);    // the log's own words: ASCII, half the room
+    LogLine& operator<<(const std::wstring& text) { return *this << text.c_str(); }
+    // The number in decimal, with leading zeros up to `width` digits.
+    LogLine& Number(std::uint32_t number, std::size_t width = 1);
+
+    const wchar_t* Text() const { return text_; }
+    std::size_t Length() const { return length_; }
+
+private:
+    wchar_t text_[kCapacity];
+    std::size_t length_ = 0;
+};
+
+// Where the lines go: a file in the program, a string in the tests.
+class LogOutput {
+public:
+    virtual ~LogOutput() = default;
+    // False when the bytes could not all be written.
+    virtual bool Append(const char* bytes, std::size_t size) = 0;
+    virtual std::uint32_t Milliseconds() = 0;
+};
+
+// The first bytes of each run's log: a file is added to only when it begins with them.
+constexpr char kLogHeader[] = "Quorvint Update.exe log\r\n";
+
+class RunLog {
+public:
+    // A log that is off writes nothing and never fails.
+    RunLog() = default;
+    // `output` null: the log was asked for but could not be opened.
+    explicit RunLog(LogOutput* output) : output_(output), failed_(!output) {}
+
+    // Lines go somewhere: the engine and the dialog are watched only then.
+    bool On() const { return output_ != nullptr; }
+    // A line was lost, or the file never opened.
+    bool Failed() const { return failed_; }
+
+    // Writes kLogHeader, which opens each run's lines.
+    void Header() noexcept;
+    // Writes "   123 ms  " and the line, its line breaks made spaces, and "\r\n".
+    void Line(const LogLine& line) noexcept;
+
+private:
+    LogOutput* output_ = nullptr;
+    bool failed_ = false;
+};
+
+// The UTF-8 of `length` UTF-16 units into `out`, which has room for 3 bytes a unit; a
+// surrogate without its pair becomes U+FFFD. Gives the bytes written.
+std::size_t ToUtf8(const wchar_t* text, std::size_t length, char* out);

@@ -1,0 +1,87 @@
+#include "host/HostLogFile.h"
+
+#include "host/HostFinalPath.h"
+
+#include <windows.h>
+
+namespace host {
+namespace {
+
+// Opened with FILE_FLAG_OPEN_REPARSE_POINT, a link on Windows is the link itself and says
+// so; under Wine only the file's real place tells. What cannot be told counts as a link.
+bool MayBeLink(HANDLE file, const wchar_t* path)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
+        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return true;
+    return PlaceOf(file, path) != NamePlace::Named;
+}
+
+// Reads from the start: without FILE_WRITE_DATA every write still goes to the end.
+bool BeginsWith(HANDLE file, const char* header, std::size_t size)
+{
+    char first[64];
+    DWORD got = 0;
+    if (size > sizeof first || !ReadFile(file, first, static_cast<DWORD>(size), &got, nullptr) || got != size)
+        return false;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (first[i] != header[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LogFile::~LogFile()
+{
+    if (handle_)
+        CloseHandle(handle_);
+}
+
+FileStatus LogFile::CreateNew(const wchar_t* path)
+{
+    // Shared for reading, so that the player can look at it while the run goes on.
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return LastFileStatus();
+    handle_ = file;
+    return FileStatus::Ok;
+}
+
+FileStatus LogFile::OpenToAppend(const wchar_t* name, const char* header, std::size_t headerSize)
+{
+    // "log.txt" and ".\\log.txt" are in the current folder: the link test needs the folder.
+    wchar_t path[kFinalPathCapacity];
+    const DWORD length = GetFullPathNameW(name, kFinalPathCapacity, path, nullptr);
+    if (length == 0 || length >= kFinalPathCapacity)
+        return FileStatus::Other;
+    // Never OPEN_ALWAYS: that would create the target of a link that points nowhere.
+    HANDLE file = CreateFileW(path, FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const FileStatus status = LastFileStatus();
+        return status == FileStatus::NotFound ? CreateNew(path) : status;
+    }
+    if (MayBeLink(file, path)) {
+        CloseHandle(file);
+        return FileStatus::Link;
+    }
+    // A game's archive or the player's own file would be changed by a single line.
+    if (!BeginsWith(file, header, headerSize)) {
+        CloseHandle(file);
+        return FileStatus::Exists;
+    }
+    handle_ = file;
+    return FileStatus::Ok;
+}
+
+bool LogFile::Append(const void* bytes, std::size_t size)
+{
+    DWORD written = 0;
+    return handle_ && size <= MAXDWORD && WriteFile(handle_, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+           written == size;
+}
+
+} // namespace host

@@ -1,0 +1,155 @@
+// The engine and the dialog of /LOG: the run goes exactly as without the log, its
+// outcome the same, and the log holds what the engine found and what the player saw.
+#include "FakeMainDialog.h"
+#include "StringLog.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/LoggedEngine.h"
+#include "Update/decisions/LoggedView.h"
+#include "Update/decisions/Unattended.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const wchar_t kDir[] = L"C:\\Games\\Quorvint";
+
+struct Setting {
+    const char* name;
+    Detection detection;
+    bool canWrite;
+    RecoveryResult recovery;
+    PatchResult patch;
+    const char* line;  // one line the log must hold
+};
+
+RecoveryResult RecoveryOf(Recovery outcome)
+{
+    RecoveryResult result;
+    result.outcome = outcome;
+    return result;
+}
+
+RecoveryResult ByRow(Recovery outcome, const char* row, bool savesRemoved)
+{
+    RecoveryResult result = RecoveryOf(outcome);
+    result.row = row;
+    result.savesRemoved = savesRemoved;
+    return result;
+}
+
+RecoveryResult BlockedBy(const wchar_t* first, const wchar_t* second)
+{
+    RecoveryResult result = RecoveryOf(Recovery::Blocked);
+    result.archives = Recovery::Completed;
+    result.problem = StepFailed(PatchFailure::NotOurs, first);
+    result.inTheWay[0] = first;
+    result.inTheWay[1] = second;
+    return result;
+}
+
+std::vector<Setting> Settings()
+{
+    const Detection normal = DetectionOf(EditionNormal, kDir, kDir);
+    const RecoveryResult none;
+    return {
+        {"patched", normal, true, none, kStepDone, "patch: applied"},
+        {"already patched", DetectionOf(EditionNormalPatched, kDir, kDir), true, none, kStepDone,
+         "edition normal, patched"},
+        {"unknown size", DetectionOf(EditionUnknown, kDir, kDir), true, none, kStepDone, "edition unknown"},
+        {"not installed", Detection{}, true, none, kStepDone, "not installed"},
+        {"archive held", DetectionWith(DetectStatus::ArchiveLocked), true, none, kStepDone,
+         "detection: Arc04.dat cannot be opened"},
+        {"not writable", normal, false, none, kStepDone, "write probe: refused"},
+        {"held archive", normal, true, none, StepFailed(PatchFailure::InUse, L"Arc01.dat"),
+         "patch: in use at Arc01.dat"},
+        {"not put back", normal, true, none, StepFailed(PatchFailure::InUse, L"Arc04.dat", true),
+         "patch: in use at Arc04.dat, archives left mixed"},
+        {"recovery completed", normal, true, RecoveryOf(Recovery::Completed), kStepDone, "recovery: completed"},
+        {"recovery undone", normal, true, RecoveryOf(Recovery::Undone), kStepDone, "recovery: undone"},
+        {"recovery blocked", normal, true, BlockedBy(L"Arc00.qvn", L"Patch.qv1"), kStepDone,
+         "recovery: blocked (archives completed): not the patch's own at Arc00.qvn; in the way: Arc00.qvn; "
+         "in the way: Patch.qv1"},
+        {"another copy", normal, true, RecoveryOf(Recovery::Busy), kStepDone, "recovery: busy"},
+        {"row and saves", normal, true, ByRow(Recovery::Completed, "Arc04.dat new, others not", true), kStepDone,
+         "recovery: completed; by the row: Arc04.dat new, others not; the interrupted patch's saves removed"},
+    };
+}
+
+void Prepare(FakeEnginePort& engine, const Setting& s)
+{
+    engine.detection = s.detection;
+    engine.canWrite = s.canWrite;
+    engine.recovery = s.recovery;
+    engine.patchResult = s.patch;
+}
+
+TEST(LoggedEngine, TheUnattendedRunEndsAsWithoutTheLog)
+{
+    for (const Setting& s : Settings()) {
+        for (bool full : {false, true}) {
+            SCOPED_TRACE(testing::Message() << s.name << (full ? ", log full" : ""));
+            CallLog plainCalls, loggedCalls;
+            FakeEnginePort plain(plainCalls), inner(loggedCalls);
+            Prepare(plain, s);
+            Prepare(inner, s);
+            StringLogOutput output;
+            output.full = full;
+            RunLog log(&output);
+            LoggedEngine logged(inner, log);
+
+            EXPECT_EQ(RunUnattended(logged, true), RunUnattended(plain, true));
+            EXPECT_EQ(loggedCalls, plainCalls);
+            EXPECT_EQ(inner.appliedRemoveSaves, plain.appliedRemoveSaves);
+            EXPECT_TRUE(inner.quietAtRecovery);
+            if (!full) {
+                EXPECT_TRUE(output.Holds(s.line)) << output.bytes;
+            }
+        }
+    }
+}
+
+TEST(LoggedEngine, TheDialogShowsWhatItWouldAndTheLogHoldsEachMessage)
+{
+    for (const Setting& s : Settings()) {
+        SCOPED_TRACE(s.name);
+        CallLog plainCalls, loggedCalls;
+        FakeEnginePort plainEngine(plainCalls), innerEngine(loggedCalls);
+        FakeMainDialogView plainView(plainCalls), innerView(loggedCalls);
+        Prepare(plainEngine, s);
+        Prepare(innerEngine, s);
+        StringLogOutput output;
+        RunLog log(&output);
+        LoggedEngine engine(innerEngine, log);
+        LoggedView view(innerView, log);
+        InstallInfo plainFound, loggedFound;
+
+        const bool open = InitialiseMainDialog(view, engine, loggedFound);
+        EXPECT_EQ(open, InitialiseMainDialog(plainView, plainEngine, plainFound));
+        if (open) {
+            RunStartCommand(view, engine, loggedFound);
+            RunStartCommand(plainView, plainEngine, plainFound);
+        }
+        EXPECT_EQ(loggedCalls, plainCalls);
+        for (const std::wstring& call : plainCalls) {
+            if (call.rfind(L"message ", 0) == 0) {
+                const std::string shown = ToUtf8String(L"message: " + call.substr(8));
+                EXPECT_TRUE(output.Holds(shown.c_str())) << output.bytes;
+            }
+        }
+    }
+}
+
+TEST(LoggedEngine, DetectionLogsTheFoldersAndTheArchive)
+{
+    CallLog calls;
+    FakeEnginePort inner(calls);
+    inner.detection = DetectionOf(EditionBonus, L"C:\\Nowhere\\Quorvint", L"C:\\Users\\p\\AppData\\Roaming\\Quorvint！");
+    StringLogOutput output;
+    RunLog log(&output);
+    LoggedEngine(inner, log).Detect();
+    EXPECT_TRUE(output.Holds("install folder: C:\\Nowhere\\Quorvint\r\n")) << output.bytes;
+    EXPECT_TRUE(output.Holds("save folder: C:\\Users\\p\\AppData\\Roaming\\Quorvint\xEF\xBC\x81\r\n")) << output.bytes;
+    EXPECT_TRUE(output.Holds("Arc04.dat: cannot be opened, edition bonus\r\n")) << output.bytes;
+}
+
+} // namespace

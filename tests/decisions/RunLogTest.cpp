@@ -1,0 +1,93 @@
+// The log's lines: UTF-8 whatever the code page, one event a line, and a failed write
+// remembered, never raised.
+#include "StringLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(RunLog, WritesEachLineInUtf8WithItsTime)
+{
+    const struct {
+        const char* name;
+        std::wstring text;
+        std::uint32_t now;
+        std::string line;
+    } cases[] = {
+        {"ASCII", L"detection: ok", 12, "    12 ms  detection: ok\r\n"},
+        {"a late line", L"x", 1234567, "1234567 ms  x\r\n"},
+        {"Japanese", L"修正パッチが適応されました。", 0,
+         "     0 ms  \xE4\xBF\xAE\xE6\xAD\xA3\xE3\x83\x91\xE3\x83\x83\xE3\x83\x81\xE3\x81\x8C\xE9\x81\xA9\xE5\xBF\x9C"
+         "\xE3\x81\x95\xE3\x82\x8C\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\xE3\x80\x82\r\n"},
+        {"full-width mark of the save folder", L"Quorvint！", 0, "     0 ms  Quorvint\xEF\xBC\x81\r\n"},
+        {"two bytes", L"\u00E9", 0, "     0 ms  \xC3\xA9\r\n"},
+        {"surrogate pair", L"\U0001F600", 0, "     0 ms  \xF0\x9F\x98\x80\r\n"},
+        {"lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD83D)) + L"a", 0, "     0 ms  \xEF\xBF\xBD" "a\r\n"},
+        {"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDE00)), 0, "     0 ms  \xEF\xBF\xBD\r\n"},
+        {"a message of two lines", L"a\r\nb\nc", 0, "     0 ms  a  b c\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringLogOutput output;
+        output.now = c.now;
+        RunLog log(&output);
+        log.Line(LogLine() << c.text);
+        EXPECT_EQ(output.bytes, c.line);
+        EXPECT_FALSE(log.Failed());
+    }
+}
+
+TEST(RunLog, PutsWordsNumbersAndPathsTogether)
+{
+    LogLine line;
+    (line << "Arc04.dat: ").Number(2017333) << " bytes in " << L"C:\\ゲーム";
+    line.Number(7, 3);
+    EXPECT_STREQ(line.Text(), L"Arc04.dat: 2017333 bytes in C:\\ゲーム007");
+    EXPECT_STREQ(LogLine().Number(0).Text(), L"0");
+    EXPECT_STREQ(LogLine().Number(4294967295u).Text(), L"4294967295");
+    EXPECT_STREQ((LogLine() << static_cast<const wchar_t*>(nullptr) << "x").Text(), L"x");
+}
+
+// A path of any length cannot write past the line's room.
+TEST(RunLog, CutsALineThatDoesNotFit)
+{
+    LogLine line;
+    const std::wstring longText(3 * LogLine::kCapacity, L'\u30A2');
+    line << longText << "x";
+    EXPECT_EQ(line.Length(), LogLine::kCapacity - 1);
+    StringLogOutput output;
+    RunLog log(&output);
+    log.Line(line);
+    EXPECT_EQ(output.bytes.size(), 6 + 5 + 3 * (LogLine::kCapacity - 1 - 11) + 2);
+    EXPECT_EQ(output.bytes.substr(output.bytes.size() - 2), "\r\n");
+}
+
+TEST(RunLog, RemembersAFailureAndGoesOn)
+{
+    StringLogOutput output;
+    RunLog log(&output);
+    log.Line(LogLine() << "one");
+    output.full = true;
+    log.Line(LogLine() << "two");
+    output.full = false;
+    log.Line(LogLine() << "three");
+    EXPECT_TRUE(log.Failed());
+    EXPECT_EQ(output.bytes, "     0 ms  one\r\n     0 ms  three\r\n");
+}
+
+TEST(RunLog, OffOrUnopenedWritesNothing)
+{
+    RunLog off;
+    off.Line(LogLine() << "x");
+    EXPECT_FALSE(off.On());
+    EXPECT_FALSE(off.Failed());
+
+    RunLog unopened(nullptr);
+    unopened.Line(LogLine() << "x");
+    EXPECT_FALSE(unopened.On());
+    EXPECT_TRUE(unopened.Failed());
+}
+
+} // namespace

@@ -1,0 +1,298 @@
+// Update.exe /LOG and /LOG=file: the log a player sends to support, with and without /S,
+// and a log that cannot be written, which changes nothing about the run.
+#include "Scenario.h"
+#include "Update/decisions/DialogTexts.h"
+#include "Update/decisions/ExitCode.h"
+#include "Update/decisions/RunLog.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+class LogRunTest : public InstallationTest {
+protected:
+    // A folder with a name in Japanese, so that the log shows its UTF-8 in any code page.
+    const std::wstring logs_ = Join(folder_, L"ログ");
+
+    void SetUp() override { MakeFolders(logs_); }
+
+    static DWORD RunQuietly(const std::wstring& arguments)
+    {
+        UpdateRun run(UpdateExe(), arguments);
+        return ExpectEndsWithoutAnyWindow(run);
+    }
+
+    // The dialog with /LOG=`log`: the patch goes through, and the log's failure is said
+    // once, after the patch's own message.
+    static void ExpectDialogPatchesAndSaysLogNotWritten(const std::wstring& log)
+    {
+        UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
+        std::vector<MessageSeen> seen;
+        HWND dialog = MessagesUntilDialog(run, seen);
+        EXPECT_TRUE(seen.empty());
+        ASSERT_NE(dialog, nullptr);
+        PressStart(run, dialog);
+        EXPECT_EQ(MessagesUntilDialog(run, seen), nullptr);
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].text, texts::kApplied);
+        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log));
+        EXPECT_TRUE(run.WaitForExit());
+        EXPECT_EQ(run.ExitCode(), 0u);
+    }
+};
+
+std::string ReadLog(const std::wstring& path)
+{
+    const Bytes bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string Utf8(const std::wstring& text)
+{
+    std::string utf8(3 * text.size(), '\0');
+    utf8.resize(ToUtf8(text.c_str(), text.size(), utf8.data()));
+    return utf8;
+}
+
+// The header first; each line ends with CR LF and, but for the header, begins with its time.
+void ExpectLines(const std::string& log)
+{
+    ASSERT_EQ(log.compare(0, sizeof kLogHeader - 1, kLogHeader), 0) << log.substr(0, 40);
+    EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+    for (std::size_t at = 0; at < log.size(); at = log.find("\r\n", at) + 2) {
+        if (log.compare(at, sizeof kLogHeader - 1, kLogHeader) != 0) {
+            EXPECT_EQ(log.compare(at + 6, 5, " ms  "), 0) << log.substr(at, 40);
+        }
+    }
+}
+
+void ExpectHolds(const std::string& log, const std::string& text)
+{
+    EXPECT_NE(log.find(text), std::string::npos) << text << "\nnot in\n" << log;
+}
+
+// A patch, a failure and a bad command line, with /LOG beside the other switches in any
+// order and case: the outcome is the one without /LOG, and the log tells it.
+TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
+{
+    enum Setting { Plain, Arc01Held };
+    const struct {
+        const char* name;
+        const wchar_t* arguments;  // %s is the log's path
+        Setting setting;
+        ExitCode code;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"patched", L"/S /RemoveSaves /LOG=\"%s\"", Plain, ExitPatched,
+         {"command line: \"/S\" \"/RemoveSaves\" \"/LOG=", "detection: ok", "edition normal", "write probe: writable",
+          "Arc00.qvn: ok", "replace ", "remove ", "save00.dat: ok", "patch: applied", "exit code 0\r\n"}},
+        {"any case and order", L"/log=\"%s\" /removesaves /silent", Plain, ExitPatched,
+         {"patch, removing the saves", "patch: applied", "exit code 0\r\n"}},
+        {"Arc01.dat held", L"/LOG=\"%s\" /S", Arc01Held, ExitArchiveInUse,
+         {"Arc01.dat: in use (error 32 ERROR_SHARING_VIOLATION)", "patch: in use at Arc01.dat", "exit code 20\r\n"}},
+        {"unknown switch", L"/S /LOG=\"%s\" /X", Plain, ExitBadCommandLine,
+         {"command line not understood: nothing done, exit code 2\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleInstallation game(folder_, kNormalSize);
+        const std::wstring log = Join(logs_, L"run.log");
+        std::wstring arguments = c.arguments;
+        arguments.replace(arguments.find(L"%s"), 2, log);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.setting == Arc01Held) {
+            held = CreateFileW(Join(game.Dir(), L"Arc01.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_EQ(RunQuietly(arguments), static_cast<DWORD>(c.code));
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+
+        const std::string text = ReadLog(log);
+        ExpectLines(text);
+        ExpectHolds(text, "Update.exe 1.0.0.1, ");
+        ExpectHolds(text, "under Wine ");
+        ExpectHolds(text, Utf8(L"\\ログ\\run.log"));
+        for (const std::string& line : c.lines)
+            ExpectHolds(text, line);
+        if (c.code == ExitPatched) {
+            ExpectHolds(text, Utf8(L"install folder: " + game.Dir() + L"\r\n"));
+            ExpectHolds(text, "Arc04.dat: " + std::to_string(kNormalSize) + " bytes, edition normal\r\n");
+        }
+        DeleteFileW(log.c_str());
+    }
+}
+
+// The log of an interrupted patch brought to an end: what the recovery did and named.
+TEST_F(LogRunTest, TheRecoveryIsInTheLog)
+{
+    SampleInstallation game(folder_, kNormalSize);
+    WriteFileBytes(Join(game.Dir(), L"Arc04.qvn"), PatternBytes(500, 3));  // no payload: not ours
+    const std::wstring log = Join(logs_, L"recovery.log");
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitLeftoverInTheWay));
+    const std::string text = ReadLog(log);
+    ExpectHolds(text, "recovery: blocked (archives nothing to do): not the patch's own at Arc04.qvn; "
+                      "in the way: Arc04.qvn\r\n");
+    ExpectHolds(text, "exit code 26\r\n");
+}
+
+// In the dialog: each message as the player saw it, and the exit code.
+TEST_F(LogRunTest, TheDialogsMessagesAreInTheLog)
+{
+    SampleInstallation game(folder_, kNormalSize);
+    const std::wstring log = Join(logs_, L"dialog.log");
+    UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
+    StartAndExpectOnly(run, texts::kApplied);
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+    const std::string text = ReadLog(log);
+    ExpectLines(text);
+    ExpectHolds(text, Utf8(std::wstring(L"message: ") + texts::kApplied + L"\r\n"));
+    ExpectHolds(text, "exit code 0\r\n");
+}
+
+// /LOG=file adds to an earlier log of ours; /LOG alone never touches one, and counts on.
+TEST_F(LogRunTest, NoLogIsEverOverwritten)
+{
+    SampleInstallation game(folder_, kNormalSize);
+    const std::wstring log = Join(logs_, L"kept.log");
+    const std::string earlier = std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
+    WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+    const std::string appended = ReadLog(log);
+    EXPECT_EQ(appended.substr(0, earlier.size()), earlier);
+    ExpectLines(appended);
+    ExpectHolds(appended.substr(earlier.size()), kLogHeader);
+    ExpectHolds(appended, "exit code 0\r\n");
+
+    // The temporary folder is ours for the next two runs.
+    wchar_t before[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"TMP", before, MAX_PATH);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", logs_.c_str()));
+    EXPECT_EQ(RunQuietly(L"/LOG /S"), static_cast<DWORD>(ExitAlreadyPatched));
+    EXPECT_EQ(RunQuietly(L"/S /log"), static_cast<DWORD>(ExitAlreadyPatched));
+    SetEnvironmentVariableW(L"TMP", before[0] ? before : nullptr);
+    std::vector<std::wstring> made;
+    for (const FolderEntry& entry : ListFolder(logs_))
+        if (entry.name != L"kept.log")
+            made.push_back(entry.name);
+    std::sort(made.begin(), made.end());
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].substr(0, 16), L"Quorvint Update ");
+    EXPECT_EQ(made[0].substr(26), L" #001.log");
+    EXPECT_EQ(made[1].substr(26), L" #002.log");
+    ExpectHolds(ReadLog(Join(logs_, made[0])), "exit code 1\r\n");
+}
+
+// A log that cannot be written changes nothing: /S ends with its code, the dialog says so
+// once, after the patch's own message. A link is never written through.
+TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
+{
+    const std::wstring target = Join(folder_, L"elsewhere.log");
+    // Beside the test's folder: the links are made by Unix names, in ASCII.
+    const std::wstring link = Join(folder_, L"link.log");
+    WriteFileBytes(target, {'x'});
+    MakeSymbolicLink(link, target);
+    const std::wstring dangling = Join(folder_, L"dangling.log");
+    MakeSymbolicLink(dangling, Join(folder_, L"nowhere.log"));
+    const std::wstring unwritable[] = {Join(folder_, L"missing\\run.log"), link, dangling, logs_};
+    for (const std::wstring& log : unwritable) {
+        SCOPED_TRACE(testing::PrintToString(log));
+        {
+            SampleInstallation game(folder_, kNormalSize);
+            EXPECT_EQ(RunQuietly(L"/S /RemoveSaves /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+            ExpectSaves(game, false);
+        }
+        {
+            SampleInstallation game(folder_, kNormalSize);
+            ExpectDialogPatchesAndSaysLogNotWritten(log);
+        }
+    }
+    EXPECT_EQ(ReadLog(target), "x") << "written through the link";
+    EXPECT_FALSE(FileExists(Join(folder_, L"nowhere.log"))) << "made through the link";
+    RemoveSymbolicLink(link);
+    RemoveSymbolicLink(dangling);
+}
+
+// A file that does not begin as our logs do is not ours: one line would change a game's
+// archive or the player's own file. It is left as it is, and the run is as without /LOG.
+TEST_F(LogRunTest, AFileNotALogOfOursIsNeverWritten)
+{
+    const std::string header = kLogHeader;
+    const struct {
+        const char* name;
+        const wchar_t* file;  // in the logs' folder; null: the game's own Arc04.dat
+        Bytes bytes;
+    } cases[] = {
+        {"the game's Arc04.dat", nullptr, {}},
+        {"an Arc04.dat elsewhere", L"Arc04.dat", PatternBytes(5000, 4)},
+        {"the player's text", L"notes.txt", {'o', 'l', 'd', '\r', '\n'}},
+        {"empty", L"empty.log", {}},
+        {"the header cut short", L"short.log", Bytes(header.begin(), header.end() - 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool quiet : {true, false}) {
+            SampleInstallation game(folder_, kNormalSize);
+            const std::wstring log = c.file ? Join(logs_, c.file) : Join(game.Dir(), L"Arc04.dat");
+            if (c.file)
+                WriteFileBytes(log, c.bytes);
+            if (quiet) {
+                EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+            } else {
+                ExpectDialogPatchesAndSaysLogNotWritten(log);
+            }
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+            if (c.file) {
+                EXPECT_EQ(ReadFileBytes(log), c.bytes) << "written to";
+                DeleteFileW(log.c_str());
+            }
+        }
+    }
+}
+
+// On the read-only mount of tests/with-mounts.sh: the log's folder refuses it.
+TEST_F(LogRunTest, MountedReadOnlyLogFolderChangesNothing)
+{
+    const std::wstring readOnly = MountedFolder(kReadOnlyInstall);
+    if (readOnly.empty())
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(kReadOnlyInstall);
+    SampleInstallation game(folder_, kNormalSize);
+    const std::wstring log = Join(readOnly, L"run.log");
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+    EXPECT_FALSE(FileExists(log));
+}
+
+// On the small disk of tests/with-mounts.sh, filled up: the log opens, and no line fits.
+TEST_F(LogRunTest, MountedFullDiskLogChangesNothing)
+{
+    const std::wstring small = MountedFolder(kSmallDiskInstall);
+    if (small.empty())
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(kSmallDiskInstall);
+    const std::wstring filler = Join(small, L"filler.bin");
+    HANDLE fill = CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(fill, INVALID_HANDLE_VALUE);
+    const std::vector<char> block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(fill, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written != 0) {
+    }
+    CloseHandle(fill);
+    const std::wstring log = Join(small, L"run.log");
+    {
+        SampleInstallation game(folder_, kNormalSize);
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+        EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+    }
+    DeleteFileW(log.c_str());
+    {
+        SampleInstallation game(folder_, kNormalSize);
+        ExpectDialogPatchesAndSaysLogNotWritten(log);
+    }
+    DeleteFileW(log.c_str());
+    DeleteFileW(filler.c_str());
+}
+
+} // namespace
