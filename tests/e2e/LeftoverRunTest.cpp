@@ -173,18 +173,21 @@ TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
     }
 }
 
-// With /LOG, what the recovery did: the archives it wrote, the saves it removed.
+// With /LOG, what the recovery did and by which row of its table: the archives it wrote,
+// the saves it removed.
 TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 {
     SampleInstallation game(folder_, kNormalSize);
     Interrupt(game, 1, true);
     WriteFileBytes(Join(game.Dir(), L"Arc04.dat"), ProgramPayload(135));  // committed: Arc04.dat is new
     const std::wstring log = Join(folder_, L"recovery.log");
-    EXPECT_EQ(RunQuietly(L"/LOG=\"" + log + L"\" /S"), static_cast<DWORD>(ExitInterruptedCompleted));
+    EXPECT_EQ(RunQuietly(L"/LOG=\"" + log + L"\" /S /RemoveSaves"), static_cast<DWORD>(ExitInterruptedCompleted));
     EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
     const Bytes bytes = ReadFileBytes(log);
     const std::string text(bytes.begin(), bytes.end());
-    for (const char* line : {"Arc01.dat with ", "Arc01.qvn: ok\r\n", "save00.dat: ok\r\n", "recovery: completed\r\n",
+    for (const char* line : {"Arc01.dat with ", "Arc01.qvn: ok\r\n", "save00.dat: ok\r\n",
+                             "recovery: completed; by the row: Arc04.dat new, others not; "
+                             "the interrupted patch's saves removed\r\n",
                              "exit code 30\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
 }

@@ -134,7 +134,7 @@ TEST_F(LogRunTest, TheRecoveryIsInTheLog)
     EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitLeftoverInTheWay));
     const std::string text = ReadLog(log);
     ExpectHolds(text, "recovery: blocked (archives nothing to do): not the patch's own at Arc04.qvn; "
-                      "in the way: Arc04.qvn\r\n");
+                      "in the way: Arc04.qvn; by the row: none new, no journal that agrees\r\n");
     ExpectHolds(text, "exit code 26\r\n");
 }
 
