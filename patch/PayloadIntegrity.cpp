@@ -4,7 +4,6 @@
 #include "host/HostHash.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -22,7 +21,8 @@ bool Check(std::uint16_t id, const Payload& payload)
 
 // A payload in the program's own read-only image, found whole once, stays whole: a
 // recovery asks again for each archive it completes. Bytes anywhere else are checked
-// every time.
+// every time. The program asks from one thread only, so the list takes no lock (the
+// shipped build's thread model has no std::mutex).
 struct Proven {
     std::uint16_t id;
     Payload payload;
@@ -34,20 +34,15 @@ bool IsPayloadIntact(std::uint16_t id, const Payload& payload)
 {
     if (!payload.data)
         return false;
-    static std::mutex lock;
     static Proven proven[8] = {};
     static int count = 0;
-    {
-        std::lock_guard<std::mutex> held(lock);
-        for (int i = 0; i < count; ++i)
-            if (proven[i].id == id && proven[i].payload.data == payload.data && proven[i].payload.size == payload.size)
-                return true;
-    }
+    for (int i = 0; i < count; ++i)
+        if (proven[i].id == id && proven[i].payload.data == payload.data && proven[i].payload.size == payload.size)
+            return true;
     if (!Check(id, payload))
         return false;
     if (FindPayload(id).data != payload.data)
         return true;
-    std::lock_guard<std::mutex> held(lock);
     if (count < 8)
         proven[count++] = {id, payload};
     return true;
