@@ -96,6 +96,13 @@ else
   cp -a "$template/." "$WINEPREFIX/"
 fi
 
+# Wine's services start with a prefix's first program and, unless the server stays,
+# stop after its last: each later program then starts them anew (minutes under
+# emulation), and the program that starts them lends them its output, so that CTest
+# waits on that program's pipe until the prefix ends. Started here once, output elsewhere.
+"$WINESERVER" -p
+"$WINE" cmd /c exit >/dev/null 2>&1 || true
+
 set +e
 "$@"
 rc=$?
