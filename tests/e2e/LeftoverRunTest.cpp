@@ -28,7 +28,7 @@ class LeftoverRunTest : public InstallationTest {
 protected:
     // A normal-edition patch cut short as the program would leave it, after the first
     // `replaced` archives went in: the journal, the copies and the staged files remain.
-    void Interrupt(const SampleInstallation& game, int replaced, bool removeSaves)
+    void Interrupt(const TestGame& game, int replaced, bool removeSaves)
     {
         const VLib3::VPath dir(game.Dir().c_str());
         const PatchPaths paths = PatchPathsIn(dir);
@@ -99,7 +99,7 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         HANDLE lock = INVALID_HANDLE_VALUE;
         switch (c.leftover) {
         case Replaced1:
@@ -157,7 +157,7 @@ TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
                  {L"Arc00.qvo", ExitLeftoverInTheWay}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         const std::wstring link = Join(game.Dir(), c.name);
         // Empty, as a lock a power cut left: the one thing the patch would remove.
         const std::wstring target = Join(folder_, std::wstring(L"elsewhere-") + c.name);
@@ -177,7 +177,7 @@ TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
 // the saves it removed.
 TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     Interrupt(game, 1, true);
     WriteFileBytes(Join(game.Dir(), L"Arc04.dat"), ProgramPayload(135));  // committed: Arc04.dat is new
     const std::wstring log = Join(folder_, L"recovery.log");
@@ -195,7 +195,7 @@ TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 // In the dialog, the undo is said before the dialog comes up, which then offers the patch.
 TEST_F(LeftoverRunTest, DialogSaysTheInterruptedPatchWasUndoneThenOffersIt)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     Interrupt(game, 2, true);
     UpdateRun run(UpdateExe());
     ASSERT_TRUE(run.Started());

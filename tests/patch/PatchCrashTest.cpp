@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         removeSaves = GetParam();
-        GameFiles::WriteSaves(dir);
         unsigned seed = 700;
         for (const wchar_t* name : {L"Arc00.new", L"Arc01.old", L"Arc04.new", L"Arc04.old"})
             WriteFileBytes(game.File(name), PatternBytes(500, ++seed));
@@ -105,8 +104,8 @@ protected:
     // saves gone only once the new archives are all in, and no file of the patch's own.
     void ExpectEnded(const RecoveryResult& result)
     {
-        const GameFiles::Archives archives = game.ArchivesNow();
-        EXPECT_NE(archives, GameFiles::Archives::Mixed);
+        const TestGame::Archives archives = game.ArchivesNow();
+        EXPECT_NE(archives, TestGame::Archives::Mixed);
         const Snapshot now = FilesBesideArchives();
         if (result.outcome == Recovery::Blocked) {
             EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
@@ -138,7 +137,7 @@ protected:
     }
 
     // The player's files as they were; saves gone only when asked and the archives are new.
-    void ExpectNothingLost(GameFiles::Archives archives, const Snapshot& now)
+    void ExpectNothingLost(TestGame::Archives archives, const Snapshot& now)
     {
         const auto& saves = SampleSaveNames();
         for (const auto& file : before) {
@@ -148,7 +147,7 @@ protected:
             if (found != now.end())
                 EXPECT_TRUE(found->second == file.second) << "changed: " << testing::PrintToString(file.first);
             else
-                EXPECT_TRUE(removeSaves && archives == GameFiles::Archives::New &&
+                EXPECT_TRUE(removeSaves && archives == TestGame::Archives::New &&
                             std::find(saves.begin(), saves.end(), file.first) != saves.end())
                     << "lost: " << testing::PrintToString(file.first);
         }
@@ -167,7 +166,7 @@ protected:
     TempFolder temp;
     std::wstring dir = temp.Folder(L"Game");
     VLib3::VPath installDir{dir.c_str()};
-    GameFiles game{dir, EditionNormal};
+    TestGame game{dir, EditionNormal, kWithSaves};
     Snapshot before;
     std::vector<FileChange> changes;
     DiskFolder disk{dir};
@@ -244,9 +243,9 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
     const struct {
         const wchar_t* cutAfterReplacing;
         std::int32_t edition;
-        GameFiles::Archives archives;
-    } cases[] = {{L"Arc00.dat", EditionNormal, GameFiles::Archives::Old},
-                 {L"Arc04.dat", EditionNormalPatched, GameFiles::Archives::New}};
+        TestGame::Archives archives;
+    } cases[] = {{L"Arc00.dat", EditionNormal, TestGame::Archives::Old},
+                 {L"Arc04.dat", EditionNormalPatched, TestGame::Archives::New}};
     UninstallEntry entry(dir);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cutAfterReplacing));
@@ -264,7 +263,7 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
 // archives, and must take that for no interrupted patch.
 class SecondCopyMidway : public ForwardingFiles {
 public:
-    SecondCopyMidway(const GameFiles& game) : game_(game) {}
+    SecondCopyMidway(const TestGame& game) : game_(game) {}
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
     {
         Status status = ForwardingFiles::Move(source, target, replace);
@@ -281,7 +280,7 @@ public:
     PatchResult patch;
 
 private:
-    const GameFiles& game_;
+    const TestGame& game_;
 };
 
 TEST_P(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
@@ -292,7 +291,7 @@ TEST_P(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
     EXPECT_EQ(files.recovery, Recovery::Busy);
     EXPECT_EQ(files.patch.outcome, PatchOutcome::Failed);
     EXPECT_EQ(files.patch.failure, PatchFailure::AnotherCopy);
-    EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
+    EXPECT_EQ(game.ArchivesNow(), TestGame::Archives::New);
     ExpectNoLeftovers(dir);
 }
 

@@ -17,8 +17,6 @@ namespace {
 // An unpatched normal edition with save files beside its archives.
 class PatchFaultTest : public testing::Test {
 protected:
-    void SetUp() override { GameFiles::WriteSaves(temp.Path()); }
-
     void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName, bool changed = false)
     {
         EXPECT_EQ(result.outcome, PatchOutcome::Failed);
@@ -30,7 +28,7 @@ protected:
     PatchResult Patch(FileLayer& files) { return ApplyPatchUsing(game.Info(), true, files, FindPayload); }
 
     TempFolder temp;
-    GameFiles game{temp.Path(), EditionNormal};
+    TestGame game{temp.Path(), EditionNormal, kWithSaves};
 };
 
 TEST_F(PatchFaultTest, ArchiveHeldByTheRunningGame)
@@ -75,11 +73,11 @@ TEST_F(PatchFaultTest, ArchiveHeldForAMomentIsReplaced)
     for (bool atTheChecks : {true, false}) {
         SCOPED_TRACE(atTheChecks ? "at the checks" : "at the replace");
         TempFolder folder;
-        GameFiles game(folder.Path(), EditionNormal);
+        TestGame game(folder.Path(), EditionNormal);
         BrieflyHeld scanner(atTheChecks);
         EXPECT_EQ(ApplyPatchUsing(game.Info(), true, scanner, FindPayload).outcome, PatchOutcome::Applied);
         EXPECT_EQ(scanner.Refusals(), 2);
-        EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
+        EXPECT_EQ(game.ArchivesNow(), TestGame::Archives::New);
         ExpectNoLeftovers(folder.Path());
     }
 }
