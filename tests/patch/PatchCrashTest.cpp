@@ -65,17 +65,9 @@ protected:
         disk.Show(CutModel(k, reached, powerCut));
     }
 
-    // A recovery whose changes the folder is told of, so that the next cut rewrites them.
-    RecoveryResult Recover(RecordingFiles& files)
+    RecoveryResult Recover(FileLayer& files = Files())
     {
-        RecoveryResult result = RecoverInterruptedPatch(installDir, installDir, files);
-        disk.Touched(files.Log());
-        return result;
-    }
-    RecoveryResult Recover()
-    {
-        RecordingFiles files;
-        return Recover(files);
+        return RecoverInterruptedPatch(installDir, installDir, files);
     }
 
     // The journal as the cut left it, damaged in one byte or gone.
@@ -86,7 +78,6 @@ protected:
             const std::wstring path = game.File(name);
             if (how == JournalAfterCut::AsLeft || !FileExists(path))
                 continue;
-            disk.Touched(path);
             if (how == JournalAfterCut::Removed)
                 return DeleteFileW(path.c_str()) != 0;
             Bytes bytes = ReadFileBytes(path);
@@ -249,8 +240,6 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
     UninstallEntry entry(dir);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cutAfterReplacing));
-        // The recovery of the installed game works on the real files, through no log.
-        disk.ForgetAll();
         CutAfter(IndexOfReplace(c.cutAfterReplacing) + 1);
         EXPECT_NE(RecoverInstalledGame(LocateGame(), true).outcome, Recovery::NothingToDo);
         EXPECT_EQ(DetectGame().info.edition, c.edition);
