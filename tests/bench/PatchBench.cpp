@@ -11,7 +11,7 @@
 #include "patch/PayloadIntegrity.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
-#include "tests/patch/TestFileLayers.h"
+#include "tests/common/TestFileLayers.h"
 
 #include <psapi.h>
 

@@ -3,7 +3,7 @@
 // cuts, and under emulation rebuilding the folder and replaying the log for each one
 // was most of their time.
 #pragma once
-#include "tests/patch/TestFileLayers.h"
+#include "tests/common/TestFileLayers.h"
 
 #include <cstdint>
 #include <map>

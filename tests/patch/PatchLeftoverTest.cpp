@@ -6,8 +6,8 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 

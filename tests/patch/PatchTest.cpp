@@ -2,8 +2,8 @@
 #include "patch/Patch.h"
 #include "patch/PatchRun.h"
 #include "patch/PatchStaging.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 

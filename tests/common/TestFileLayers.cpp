@@ -1,4 +1,4 @@
-#include "tests/patch/TestFileLayers.h"
+#include "tests/common/TestFileLayers.h"
 
 #include <windows.h>
 
