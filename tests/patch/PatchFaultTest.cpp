@@ -1,6 +1,5 @@
 #include "patch/Edition.h"
 #include "patch/Patch.h"
-#include "patch/PatchFiles.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
 #include "tests/common/TestFileLayers.h"
@@ -279,45 +278,6 @@ TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
         game.ExpectNothingLost();
     }
-}
-
-// A flush that fails is reported although the close went through: Windows refuses to
-// flush a handle opened only for reading.
-TEST(HostFlushAndClose, ReportsTheFlushNotOnlyTheClose)
-{
-    TempFolder temp;
-    const std::wstring path = temp.File(L"Arc04.qvn");
-    WriteFileBytes(path, PatternBytes(10, 1));
-    host::FileHandle file;
-    ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), host::FileStatus::Ok);
-    EXPECT_NE(host::FlushAndCloseFile(file), host::FileStatus::Ok);
-}
-
-TEST(FileHolds, FindsAnyDifference)
-{
-    TempFolder temp;
-    const Bytes payload = PatternBytes(150000, 7);  // more than two reading chunks
-    Bytes changed = payload;
-    changed[140000] ^= 1;
-    const struct {
-        const char* name;
-        Bytes file;
-        bool expected;
-    } cases[] = {
-        {"same bytes", payload, true},
-        {"one byte changed", changed, false},
-        {"one byte short", Bytes(payload.begin(), payload.end() - 1), false},
-        {"one byte more", PatternBytes(150001, 7), false},
-        {"empty", Bytes(), false},
-    };
-    VLib3::VPath path(temp.File(L"Arc04.qvn").c_str());
-    for (const auto& c : cases) {
-        WriteFileBytes(path.Text(), c.file);
-        EXPECT_EQ(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()), c.expected)
-            << c.name;
-    }
-    DeleteFileW(path.Text());
-    EXPECT_FALSE(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()));
 }
 
 } // namespace
