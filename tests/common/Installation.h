@@ -57,8 +57,8 @@ inline const GameExtras kWithSaves{true, L"", false};
 // A game as the player has it installed: saves beside the archives, and the entry.
 inline const GameExtras kInstalled{true, L"", true};
 
-// A game folder with the three archives of an unpatched edition, written with bytes of
-// their own and remembered, optional saves and an optional uninstall entry; with the
+// A game folder with the three archives of an edition, written with bytes of their own
+// and remembered, optional saves and an optional uninstall entry; with the
 // checks the tests make on what became of them. The entry, and the folders it made,
 // go with the object.
 class TestGame {
