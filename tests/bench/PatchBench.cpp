@@ -11,7 +11,7 @@
 #include "patch/PayloadIntegrity.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
-#include "tests/patch/TestFileLayers.h"
+#include "tests/common/TestFileLayers.h"
 
 #include <psapi.h>
 
@@ -178,7 +178,7 @@ bool TimePhases(const std::wstring& dir, Phases& phases)
 template <typename Patch>
 double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch patch, bool allSaves = true)
 {
-    SampleInstallation sample(parent, kNormalSize);
+    TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
     if (allSaves)
         AddAllSaves(sample.Dir());
     const double start = NowSeconds();
@@ -261,7 +261,7 @@ long long MeasureArchive(const std::wstring& dir)
 bool BenchDetection(const std::wstring& parent)
 {
     constexpr int kCalls = 200;
-    SampleInstallation sample(parent, kNormalSize);
+    TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
     std::vector<double> ours, plain;
     bool recognised = true;
     for (int run = 0; run < kRuns; ++run) {
@@ -324,7 +324,7 @@ DWORD WINAPI SamplePeak(void* context)
 
 bool BenchMemory(const std::wstring& parent)
 {
-    SampleInstallation sample(parent, kNormalSize);
+    TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
     AddAllSaves(sample.Dir());
     const InstallInfo info = InfoFor(sample.Dir());
     Sampler sampler;
@@ -368,7 +368,7 @@ bool BenchMemory(const std::wstring& parent)
 // it is in Update.exe: what loading it costs, the start-up benchmark's third program shows.
 bool BenchStartup(const std::wstring& parent)
 {
-    SampleInstallation sample(parent, kNormalSize);
+    TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
     const VLib3::VPath installDir(sample.Dir().c_str());
     double t = NowSeconds();
     const Detection located = LocateGame();

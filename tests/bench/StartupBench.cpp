@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     bool shown = true;
     {
         // A patchable installation, so that Update.exe stays open with its dialog.
-        SampleInstallation sample(parent.Path(), kNormalSize);
+        TestGame sample(Join(parent.Path(), L"Quorvint"), EditionNormal, kInstalled);
         std::vector<double> times[3];
         for (const std::wstring& program : programs)
             TimeToWindow(program);  // the first start pays for loading Wine's libraries

@@ -1,7 +1,13 @@
 #include "tests/common/Installation.h"
 
+#include "patch/PayloadCatalogue.h"
+#include "tests/common/GameInfo.h"
+
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cwchar>
 #include <functional>
 
@@ -50,15 +56,108 @@ void WriteSampleSaves(const std::wstring& folder)
     WriteSaveFiles(folder, KeptFileNames());
 }
 
-GameFolder::GameFolder(const std::wstring& dir, unsigned arc04Size)
+GameEdition GameEdition::OfArc04Size(unsigned size)
+{
+    GameEdition game(EditionUnknown);
+    for (Edition edition : {EditionNormal, EditionBonus, EditionNormalPatched, EditionBonusPatched})
+        if (Arc04SizeOf(edition) == size)
+            game.edition = edition;
+    game.arc04Size = size;
+    return game;
+}
+
+TestGame::TestGame(const std::wstring& dir, GameEdition edition, const GameExtras& extras)
     : dir_(dir),
+      edition_(edition.edition),
+      extras_(extras),
+      saveDir_(extras.saveDir.empty() ? dir : extras.saveDir),
+      madeDir_(!FileExists(dir)),
+      madeSaveDir_(saveDir_ != dir_ && !FileExists(saveDir_)),
       archives_{{L"Arc00.dat", PatternBytes(kOldArc00Size, 1)},
                 {L"Arc01.dat", PatternBytes(kOldArc01Size, 2)},
-                {L"Arc04.dat", PatternBytes(arc04Size, 3)}}
+                {L"Arc04.dat", PatternBytes(edition.arc04Size, 3)}}
+{
+    WriteAgain();
+    if (extras_.uninstallEntry)
+        RegisterInstallLocation(dir_);
+}
+
+TestGame::~TestGame()
+{
+    if (extras_.uninstallEntry)
+        RemoveInstallLocation();
+    if (madeDir_)
+        RemoveTree(dir_);
+    if (madeSaveDir_)
+        RemoveTree(saveDir_);
+}
+
+void TestGame::WriteAgain() const
 {
     MakeFolders(dir_);
     for (const auto& archive : archives_)
         WriteFileBytes(File(archive.first), archive.second);
+    if (extras_.saves) {
+        MakeFolders(saveDir_);
+        WriteSampleSaves(saveDir_);
+    }
+}
+
+InstallInfo TestGame::Info(const std::wstring& saveDir) const
+{
+    return InstallInfoOf(dir_, saveDir, edition_);
+}
+
+TestGame::Archives TestGame::ArchivesNow() const
+{
+    const PayloadSet* set = FindPayloadSet(edition_);
+    bool allOld = true;
+    bool allNew = set != nullptr;
+    for (std::size_t i = 0; i < archives_.size() && (allOld || allNew); ++i) {
+        const std::wstring path = File(archives_[i].first);
+        const Payload payload = set ? FindPayload(set->entries[i].payloadId) : Payload();
+        const auto* newBytes = static_cast<const std::uint8_t*>(payload.data);
+        // Read only when the size leaves it open: the crash tests ask this for every cut.
+        const std::int64_t size = FileSize(path);
+        const bool mayBeOld = allOld && size == static_cast<std::int64_t>(archives_[i].second.size());
+        const bool mayBeNew = allNew && newBytes && size == static_cast<std::int64_t>(payload.size);
+        const Bytes now = mayBeOld || mayBeNew ? ReadFileBytes(path) : Bytes();
+        allOld = mayBeOld && now == archives_[i].second;
+        allNew = mayBeNew && now.size() == payload.size && std::equal(now.begin(), now.end(), newBytes);
+    }
+    return allOld ? Archives::Old : allNew ? Archives::New : Archives::Mixed;
+}
+
+void TestGame::ExpectArchivesUnchanged() const
+{
+    for (const auto& archive : archives_) {
+        const std::wstring path = File(archive.first);
+        EXPECT_TRUE(ReadFileBytes(path) == archive.second) << "changed: " << testing::PrintToString(path);
+    }
+    ExpectNoLeftovers(dir_);
+}
+
+void TestGame::ExpectNothingLost(const std::wstring& saveDir) const
+{
+    ExpectArchivesUnchanged();
+    for (const auto* names : {&SampleSaveNames(), &KeptFileNames()})
+        for (const std::wstring& name : *names)
+            EXPECT_TRUE(FileExists(Join(saveDir, name))) << "removed: " << testing::PrintToString(name);
+}
+
+Snapshot FolderSnapshot(const std::wstring& folder)
+{
+    Snapshot files;
+    for (const FolderEntry& entry : ListFolder(folder))
+        if (!entry.isFolder)
+            files[entry.name] = ReadFileBytes(Join(folder, entry.name));
+    return files;
+}
+
+void ExpectNoLeftovers(const std::wstring& folder)
+{
+    for (const auto& file : FolderSnapshot(folder))
+        EXPECT_EQ(file.first.find(L".qv"), std::wstring::npos) << "left behind: " << testing::PrintToString(file.first);
 }
 
 std::wstring MountedFolder(const wchar_t* variable)
@@ -68,24 +167,9 @@ std::wstring MountedFolder(const wchar_t* variable)
     return length > 0 && length < MAX_PATH ? std::wstring(value, length) : std::wstring();
 }
 
-void WriteSampleInstallation(const std::wstring& dir, unsigned arc04Size)
+void WriteSampleInstallation(const std::wstring& dir, Edition edition)
 {
-    GameFolder game(dir, arc04Size);
-    WriteSampleSaves(dir);
-}
-
-SampleInstallation::SampleInstallation(const std::wstring& parent, unsigned arc04Size, const std::wstring& saveDir)
-    : game_(Join(parent, L"Quorvint"), arc04Size), saveDir_(saveDir.empty() ? game_.Dir() : saveDir)
-{
-    MakeFolders(saveDir_);
-    WriteSampleSaves(saveDir_);
-    RegisterInstallLocation(game_.Dir());
-}
-
-SampleInstallation::~SampleInstallation()
-{
-    RemoveInstallLocation();
-    RemoveTree(game_.Dir());
-    if (saveDir_ != game_.Dir())
-        RemoveTree(saveDir_);
+    // Made before, so that the game leaves the folder.
+    MakeFolders(dir);
+    TestGame game(dir, edition, {true, L"", false});
 }

@@ -1,10 +1,12 @@
 // The one model of an installed game that every test area builds on: the game folder
 // with its three archives, the save folder with its save files, and the uninstall entry.
 #pragma once
+#include "patch/InstallInfo.h"
 #include "tests/common/TestFiles.h"
 #include "tests/common/UninstallRegistry.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,44 +37,76 @@ void WriteSaveFiles(const std::wstring& folder, const std::vector<std::wstring>&
 // The sample saves and the kept files.
 void WriteSampleSaves(const std::wstring& folder);
 
-// The three archives of a game folder, written with bytes of their own and remembered,
-// so that a test can tell whether any of them changed.
-class GameFolder {
+// The archives a test game is made with: those of an edition, or an "Arc04.dat" of the
+// given size, which tells its edition or none.
+struct GameEdition {
+    GameEdition(Edition edition) : edition(edition), arc04Size(Arc04SizeOf(edition)) {}
+    static GameEdition OfArc04Size(unsigned size);
+
+    Edition edition;
+    unsigned arc04Size;
+};
+
+// What a test game has besides its archives.
+struct GameExtras {
+    bool saves = false;           // the sample saves and the files kept beside them
+    std::wstring saveDir;         // where the saves go, when not beside the archives
+    bool uninstallEntry = false;  // the registry entry that names the game folder
+};
+inline const GameExtras kWithSaves{true, L"", false};
+// A game as the player has it installed: saves beside the archives, and the entry.
+inline const GameExtras kInstalled{true, L"", true};
+
+// A game folder with the three archives of an edition, written with bytes of their own
+// and remembered, optional saves and an optional uninstall entry; with the
+// checks the tests make on what became of them. The entry, and the folders it made,
+// go with the object.
+class TestGame {
 public:
-    // Creates dir with all its parents.
-    GameFolder(const std::wstring& dir, unsigned arc04Size);
+    TestGame(const std::wstring& dir, GameEdition edition, const GameExtras& extras = {});
+    ~TestGame();
+    TestGame(const TestGame&) = delete;
+    TestGame& operator=(const TestGame&) = delete;
 
     const std::wstring& Dir() const { return dir_; }
+    // The folder of the saves: the game folder when they are not elsewhere.
+    const std::wstring& SaveDir() const { return saveDir_; }
     std::wstring File(const std::wstring& name) const { return Join(dir_, name); }
     long long ArchiveSize(const wchar_t* name) const { return FileSize(File(name)); }
 
-    // The archives as written: name and bytes, in the order the patch replaces them.
-    const std::vector<std::pair<std::wstring, Bytes>>& Archives() const { return archives_; }
+    InstallInfo Info(const std::wstring& saveDir) const;
+    InstallInfo Info() const { return Info(saveDir_); }
+
+    // The archives (and saves) written anew, as made; other files stay.
+    void WriteAgain() const;
+
+    // Every archive holds its old bytes, or every archive holds its payload.
+    enum class Archives { Old, New, Mixed };
+    Archives ArchivesNow() const;
+    // Every archive holds its old bytes, and no staged file or copy is left.
+    void ExpectArchivesUnchanged() const;
+    // The same, and every sample save and kept file is still in saveDir.
+    void ExpectNothingLost(const std::wstring& saveDir) const;
+    void ExpectNothingLost() const { ExpectNothingLost(saveDir_); }
 
 private:
     std::wstring dir_;
+    Edition edition_;
+    GameExtras extras_;
+    std::wstring saveDir_;
+    bool madeDir_;
+    bool madeSaveDir_;
+    // The archives as written: name and bytes, in the order the patch replaces them.
     std::vector<std::pair<std::wstring, Bytes>> archives_;
 };
 
-// A sample installation: a game folder named "Quorvint" below parent, the sample saves
-// in saveDir (by default beside the archives), and the registry entry. The folders and
-// the entry go with the object.
-class SampleInstallation {
-public:
-    SampleInstallation(const std::wstring& parent, unsigned arc04Size, const std::wstring& saveDir = L"");
-    ~SampleInstallation();
-    SampleInstallation(const SampleInstallation&) = delete;
-    SampleInstallation& operator=(const SampleInstallation&) = delete;
+// Every file of the folder with its bytes.
+using Snapshot = std::map<std::wstring, Bytes>;
+Snapshot FolderSnapshot(const std::wstring& folder);
 
-    const GameFolder& Game() const { return game_; }
-    const std::wstring& Dir() const { return game_.Dir(); }
-    const std::wstring& SaveDir() const { return saveDir_; }
-    long long ArchiveSize(const wchar_t* name) const { return game_.ArchiveSize(name); }
-
-private:
-    GameFolder game_;
-    std::wstring saveDir_;
-};
+// No file of the patch's own ("*.qv*": staged files, copies, the journal, the write
+// probe) in the folder.
+void ExpectNoLeftovers(const std::wstring& folder);
 
 // Installations of the normal edition on mounts that tests/with-mounts.sh prepares, named
 // by Windows paths in these environment variables: a read-only folder, and a Wine drive
@@ -82,5 +116,6 @@ inline constexpr const wchar_t* kSmallDiskInstall = L"QUORVINT_TEST_SMALL_DIR";
 // The folder the variable names; empty when the test runs without the mount.
 std::wstring MountedFolder(const wchar_t* variable);
 
-// The sample files without the entry, for the demo's player: archives and saves in dir.
-void WriteSampleInstallation(const std::wstring& dir, unsigned arc04Size);
+// The sample files without the entry, for the demo's player: archives and saves in dir,
+// left there.
+void WriteSampleInstallation(const std::wstring& dir, Edition edition);

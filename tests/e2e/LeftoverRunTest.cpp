@@ -3,10 +3,11 @@
 #include "Scenario.h"
 #include "Update/decisions/DialogTexts.h"
 #include "Update/decisions/ExitCode.h"
-#include "patch/Journal.h"
-#include "patch/PatchStaging.h"
+#include "patch/PatchRun.h"
+#include "tests/common/TestFileLayers.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -26,28 +27,25 @@ Bytes ProgramPayload(WORD id)
 
 class LeftoverRunTest : public InstallationTest {
 protected:
-    // A normal-edition patch cut short as the program would leave it, after the first
-    // `replaced` archives went in: the journal, the copies and the staged files remain.
-    void Interrupt(const SampleInstallation& game, int replaced, bool removeSaves)
+    // A normal-edition patch by the engine, with the payloads of the program under test,
+    // killed just after the first `replaced` archives went in: the journal, the copies and
+    // the staged files remain, as the program leaves them.
+    void Interrupt(const TestGame& game, int replaced, bool removeSaves)
     {
-        const VLib3::VPath dir(game.Dir().c_str());
-        const PatchPaths paths = PatchPathsIn(dir);
-        JournalContents journal;
-        journal.edition = EditionNormal;
-        journal.removeSaves = removeSaves;
-        ASSERT_TRUE(SaveFolderMark(VLib3::VPath(game.SaveDir().c_str()), journal.saveFolder));
-        const WORD ids[] = {133, 134, 135};
-        for (int i = 0; i < kArchiveCount; ++i) {
-            ASSERT_FALSE(MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]).Failed());
-            WriteFileBytes(paths.archives[i].staged.Text(), ProgramPayload(ids[i]));
-        }
-        ASSERT_FALSE(WriteJournal(Files(), paths, journal).Failed());
-        for (int i = 0; i + 1 < kArchiveCount; ++i)
-            ASSERT_TRUE(CopyFileW(paths.archives[i].target.Text(), paths.archives[i].copy.Text(), TRUE));
-        ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
-        for (int i = 0; i < replaced; ++i)
-            ASSERT_TRUE(MoveFileExW(paths.archives[i].staged.Text(), paths.archives[i].target.Text(),
-                                    MOVEFILE_REPLACE_EXISTING));
+        std::map<std::uint16_t, Bytes> payloads;
+        const auto programPayload = [&](std::uint16_t id) {
+            Bytes& bytes = payloads[id];
+            bytes = ProgramPayload(id);
+            return Payload{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
+        };
+        int replaces = 0;
+        RecordingFiles killed([&](const FileChange& change) {
+            return change.kind == FileChange::MoveReplacing && HasExtension(change.path, L".qvn") &&
+                   ++replaces == replaced;
+        });
+        ApplyPatchUsing(game.Info(), removeSaves, killed, programPayload);
+        ASSERT_TRUE(killed.Stopped());
+        ASSERT_TRUE(FileExists(game.File(L"Patch.qv2")));
     }
 
     static DWORD RunQuietly(const std::wstring& arguments)
@@ -99,7 +97,7 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         HANDLE lock = INVALID_HANDLE_VALUE;
         switch (c.leftover) {
         case Replaced1:
@@ -157,7 +155,7 @@ TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
                  {L"Arc00.qvo", ExitLeftoverInTheWay}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         const std::wstring link = Join(game.Dir(), c.name);
         // Empty, as a lock a power cut left: the one thing the patch would remove.
         const std::wstring target = Join(folder_, std::wstring(L"elsewhere-") + c.name);
@@ -177,7 +175,7 @@ TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
 // the saves it removed.
 TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     Interrupt(game, 1, true);
     WriteFileBytes(Join(game.Dir(), L"Arc04.dat"), ProgramPayload(135));  // committed: Arc04.dat is new
     const std::wstring log = Join(folder_, L"recovery.log");
@@ -195,7 +193,7 @@ TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 // In the dialog, the undo is said before the dialog comes up, which then offers the patch.
 TEST_F(LeftoverRunTest, DialogSaysTheInterruptedPatchWasUndoneThenOffersIt)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     Interrupt(game, 2, true);
     UpdateRun run(UpdateExe());
     ASSERT_TRUE(run.Started());

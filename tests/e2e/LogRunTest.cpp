@@ -96,7 +96,7 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         const std::wstring log = Join(logs_, L"run.log");
         std::wstring arguments = c.arguments;
         arguments.replace(arguments.find(L"%s"), 2, log);
@@ -128,7 +128,7 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
 // The log of an interrupted patch brought to an end: what the recovery did and named.
 TEST_F(LogRunTest, TheRecoveryIsInTheLog)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     WriteFileBytes(Join(game.Dir(), L"Arc04.qvn"), PatternBytes(500, 3));  // no payload: not ours
     const std::wstring log = Join(logs_, L"recovery.log");
     EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitLeftoverInTheWay));
@@ -141,7 +141,7 @@ TEST_F(LogRunTest, TheRecoveryIsInTheLog)
 // In the dialog: each message as the player saw it, and the exit code.
 TEST_F(LogRunTest, TheDialogsMessagesAreInTheLog)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring log = Join(logs_, L"dialog.log");
     UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
     StartAndExpectOnly(run, texts::kApplied);
@@ -155,7 +155,7 @@ TEST_F(LogRunTest, TheDialogsMessagesAreInTheLog)
 // /LOG=file adds to an earlier log of ours; /LOG alone never touches one, and counts on.
 TEST_F(LogRunTest, NoLogIsEverOverwritten)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring log = Join(logs_, L"kept.log");
     const std::string earlier = std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
     WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
@@ -200,13 +200,13 @@ TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
     for (const std::wstring& log : unwritable) {
         SCOPED_TRACE(testing::PrintToString(log));
         {
-            SampleInstallation game(folder_, kNormalSize);
+            TestGame game(gameDir_, EditionNormal, kInstalled);
             EXPECT_EQ(RunQuietly(L"/S /RemoveSaves /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
             EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
             ExpectSaves(game, false);
         }
         {
-            SampleInstallation game(folder_, kNormalSize);
+            TestGame game(gameDir_, EditionNormal, kInstalled);
             ExpectDialogPatchesAndSaysLogNotWritten(log);
         }
     }
@@ -235,7 +235,7 @@ TEST_F(LogRunTest, AFileNotALogOfOursIsNeverWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool quiet : {true, false}) {
-            SampleInstallation game(folder_, kNormalSize);
+            TestGame game(gameDir_, EditionNormal, kInstalled);
             const std::wstring log = c.file ? Join(logs_, c.file) : Join(game.Dir(), L"Arc04.dat");
             if (c.file)
                 WriteFileBytes(log, c.bytes);
@@ -259,7 +259,7 @@ TEST_F(LogRunTest, MountedReadOnlyLogFolderChangesNothing)
     const std::wstring readOnly = MountedFolder(kReadOnlyInstall);
     if (readOnly.empty())
         GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(kReadOnlyInstall);
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring log = Join(readOnly, L"run.log");
     EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
     EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
@@ -282,13 +282,13 @@ TEST_F(LogRunTest, MountedFullDiskLogChangesNothing)
     CloseHandle(fill);
     const std::wstring log = Join(small, L"run.log");
     {
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
         EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
     }
     DeleteFileW(log.c_str());
     {
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         ExpectDialogPatchesAndSaysLogNotWritten(log);
     }
     DeleteFileW(log.c_str());

@@ -97,7 +97,7 @@ TEST_F(PlantedDllTest, ADllBesideTheProgramNeverRuns)
         const std::wstring mark = planted + L".ran";
         if (inDialog) {
             SCOPED_TRACE("dialog");
-            SampleInstallation game(folder_, kNormalSize);
+            TestGame game(gameDir_, EditionNormal, kInstalled);
             UpdateRun run(program);
             HWND dialog = ExpectDialog(run, game, texts::kEditionNormal);
             EXPECT_NE(dialog, nullptr);
@@ -112,7 +112,7 @@ TEST_F(PlantedDllTest, ADllBesideTheProgramNeverRuns)
         DeleteFileW(mark.c_str());
         {
             SCOPED_TRACE("/S");
-            SampleInstallation game(folder_, kNormalSize);
+            TestGame game(gameDir_, EditionNormal, kInstalled);
             UpdateRun run(program, L"/S");
             EXPECT_EQ(ExpectEndsWithoutAnyWindow(run), static_cast<DWORD>(ExitPatched));
             EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);

@@ -67,7 +67,7 @@ POINT CentreOf(const RECT& r)
 
 } // namespace
 
-HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t* editionText)
+HWND ExpectDialog(UpdateRun& run, const TestGame& game, const wchar_t* editionText)
 {
     std::vector<MessageSeen> seen;
     HWND dialog = MessagesUntilDialog(run, seen);
@@ -145,7 +145,7 @@ DWORD ExpectEndsWithoutAnyWindow(UpdateRun& run)
     return run.ExitCode();
 }
 
-void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size)
+void ExpectUntouched(const TestGame& game, unsigned arc04Size)
 {
     EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);
     EXPECT_EQ(game.ArchiveSize(L"Arc01.dat"), kOldArc01Size);
@@ -153,7 +153,7 @@ void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size)
     ExpectSaves(game, true);
 }
 
-void ExpectSaves(const SampleInstallation& game, bool present)
+void ExpectSaves(const TestGame& game, bool present)
 {
     for (const std::wstring& name : SampleSaveNames())
         EXPECT_EQ(FileExists(Join(game.SaveDir(), name)), present) << testing::PrintToString(name);
@@ -278,6 +278,6 @@ std::wstring ProgramFilesX86()
 SaveFolderTooLong::SaveFolderTooLong(const std::wstring& tempFolder)
     : appData_(PathOfLength(tempFolder, 250)),
       parent_(Join(ProgramFilesX86(), L"qv-e2e-" + std::to_wstring(GetCurrentProcessId()))),
-      game_(parent_, kNormalSize)
+      game_(Join(parent_, L"Quorvint"), EditionNormal, kInstalled)
 {
 }

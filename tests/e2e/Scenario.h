@@ -14,6 +14,8 @@ protected:
     void TearDown() override { RemoveInstallLocation(); }
     TempFolder temp_;
     const std::wstring folder_ = temp_.Path();
+    // The game's folder, where a TestGame of the case goes.
+    const std::wstring gameDir_ = Join(folder_, L"Quorvint");
 };
 
 // The 64-bit Update.exe of this build, as a Windows path.
@@ -32,7 +34,7 @@ HWND MessagesUntilDialog(UpdateRun& run, std::vector<MessageSeen>& before);
 void ExpectOnlyMessage(UpdateRun& run, const std::wstring& text, const std::wstring& title = L"Update");
 
 // Expects the main dialog with no message before it, shown as the player first sees it.
-HWND ExpectDialog(UpdateRun& run, const SampleInstallation& game, const wchar_t* editionText);
+HWND ExpectDialog(UpdateRun& run, const TestGame& game, const wchar_t* editionText);
 
 // Presses "アップデート開始"; the dialog is done with.
 void PressStart(UpdateRun& run, HWND dialog);
@@ -66,14 +68,14 @@ class SaveFolderTooLong {
 public:
     explicit SaveFolderTooLong(const std::wstring& tempFolder);
     ~SaveFolderTooLong() { RemoveTree(parent_); }
-    const SampleInstallation& Game() const { return game_; }
+    const TestGame& Game() const { return game_; }
 
 private:
     AppDataFolderOverride appData_;
     std::wstring parent_;
-    SampleInstallation game_;
+    TestGame game_;
 };
 
 // The archives and saves as they were prepared: nothing written, nothing removed.
-void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size);
-void ExpectSaves(const SampleInstallation& game, bool present);
+void ExpectUntouched(const TestGame& game, unsigned arc04Size);
+void ExpectSaves(const TestGame& game, bool present);

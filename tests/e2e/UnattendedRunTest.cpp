@@ -30,7 +30,7 @@ TEST_F(UnattendedRunTest, PatchesRemovingSavesOnlyWhenAskedAndASecondRunFindsItP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, c.arc04Size);
+        TestGame game(gameDir_, GameEdition::OfArc04Size(c.arc04Size), kInstalled);
         EXPECT_EQ(RunQuietly(c.arguments), ExitPatched);
         EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), c.sizes[0]);
         EXPECT_EQ(game.ArchiveSize(L"Arc01.dat"), c.sizes[1]);
@@ -65,7 +65,7 @@ TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, c.arc04Size);
+        TestGame game(gameDir_, GameEdition::OfArc04Size(c.arc04Size), kInstalled);
         const std::wstring arc04 = Join(game.Dir(), L"Arc04.dat");
         HANDLE held = INVALID_HANDLE_VALUE;
         switch (c.setting) {
@@ -119,7 +119,7 @@ TEST_F(UnattendedRunTest, NamesTheFolderThatIsTooLong)
 
 TEST_F(UnattendedRunTest, ADamagedProgramChangesNothing)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring damaged = CopyWithDamagedPayload(folder_, 133);  // the normal edition's Arc00.dat
     ASSERT_FALSE(damaged.empty());
     EXPECT_EQ(RunQuietly(L"/S /RemoveSaves", damaged), ExitDamagedProgram);

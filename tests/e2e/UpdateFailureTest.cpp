@@ -13,7 +13,7 @@ class UpdateFailureTest : public InstallationTest {};
 
 TEST_F(UpdateFailureTest, AnArchiveHeldByTheGameIsReportedAndNothingChanges)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     UpdateRun run(UpdateExe());
     // Opened once the dialog is up: detection itself needs to read Arc04.dat.
     std::vector<MessageSeen> before;
@@ -30,7 +30,7 @@ TEST_F(UpdateFailureTest, AnArchiveHeldByTheGameIsReportedAndNothingChanges)
 
 TEST_F(UpdateFailureTest, AReadOnlyArchiveIsReportedAndNothingChanges)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     ASSERT_TRUE(SetFileAttributesW(Join(game.Dir(), L"Arc04.dat").c_str(), FILE_ATTRIBUTE_READONLY));
     UpdateRun run(UpdateExe());
     StartAndExpectOnly(run, PatchFailureMessage({PatchOutcome::Failed, PatchFailure::ReadOnly, L"Arc04.dat", false}));
@@ -39,7 +39,7 @@ TEST_F(UpdateFailureTest, AReadOnlyArchiveIsReportedAndNothingChanges)
 
 TEST_F(UpdateFailureTest, ADamagedProgramAsksForANewDownloadAndChangesNothing)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring damaged = CopyWithDamagedPayload(folder_, 133);  // the normal edition's Arc00.dat
     ASSERT_FALSE(damaged.empty());
     UpdateRun run(damaged);
@@ -51,7 +51,7 @@ TEST_F(UpdateFailureTest, ADamagedProgramAsksForANewDownloadAndChangesNothing)
 // success, and the player learns that nothing changed.
 TEST_F(UpdateFailureTest, ADialogThatCannotBeMadeIsSaidAndEndsWithAnError)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring broken = CopyWithoutMainDialog(folder_);
     ASSERT_FALSE(broken.empty());
     UpdateRun run(broken);

@@ -24,7 +24,7 @@ TEST_F(UpdateRunTest, EndsWithOneMessageWhenItCannotPatch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, c.arc04Size);
+        TestGame game(gameDir_, GameEdition::OfArc04Size(c.arc04Size), kInstalled);
         UpdateRun run(UpdateExe());
         ASSERT_TRUE(run.Started());
 
@@ -54,7 +54,7 @@ TEST_F(UpdateRunTest, ReportsAGameThatIsNotInstalled)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         if (!c.registered)
             RemoveInstallLocation();
         if (!c.arc04Present)
@@ -86,7 +86,7 @@ TEST_F(UpdateRunTest, ReportsAnApplicationDataFolderTooLongForTheSaves)
 // player is asked to close it.
 TEST_F(UpdateRunTest, ReportsTheMeasuredArchiveHeldByTheRunningGame)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     HANDLE held = CreateFileW(Join(game.Dir(), L"Arc04.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -115,7 +115,7 @@ TEST_F(UpdateRunTest, StartPatchesAndASecondRunReportsTheUpdateAsMade)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SampleInstallation game(folder_, c.arc04Size);
+        TestGame game(gameDir_, GameEdition::OfArc04Size(c.arc04Size), kInstalled);
         {
             UpdateRun run(UpdateExe());
             HWND dialog = ExpectDialog(run, game, c.editionText);
@@ -146,7 +146,7 @@ TEST_F(UpdateRunTest, SavesUnderProgramFilesAreTakenFromTheApplicationDataFolder
     ASSERT_NE(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
     const std::wstring parent = Join(programFiles, L"qv-e2e-" + std::to_wstring(GetCurrentProcessId()));
     {
-        SampleInstallation game(parent, kNormalSize, Join(appData, L"Quorvint！"));
+        TestGame game(Join(parent, L"Quorvint"), EditionNormal, {true, Join(appData, L"Quorvint！"), true});
         UpdateRun run(UpdateExe());
         HWND dialog = ExpectDialog(run, game, texts::kEditionNormal);
         ASSERT_NE(dialog, nullptr);
@@ -164,7 +164,7 @@ TEST_F(UpdateRunTest, ArgumentsThatAreNotOursStillGetTheDialog)
 {
     const wchar_t* const arguments[] = {
         L"\"C:\\Users\\player\\Downloads\\Arc04 (1).dat\"", L"/RemoveSaves", L"/X extra", L"/?"};
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     for (const wchar_t* line : arguments) {
         SCOPED_TRACE(testing::PrintToString(line));
         UpdateRun run(UpdateExe(), line);
@@ -184,7 +184,7 @@ TEST_F(UpdateRunTest, ClosingPatchesNothing)
     enum Way { CloseButton, EscapeKey, CloseCommand, EnterOnCheckBox };
     const std::pair<const char*, Way> ways[] = {
         {"閉じる", CloseButton}, {"Esc", EscapeKey}, {"Close", CloseCommand}, {"Enter on the check box", EnterOnCheckBox}};
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
         UpdateRun run(UpdateExe());
@@ -217,7 +217,7 @@ TEST_F(UpdateRunTest, ClosingPatchesNothing)
 // The system menu's about item: Windows' low four bits of the command do not matter.
 TEST_F(UpdateRunTest, AboutBoxOpensOverTheDialogAndClosesBackToIt)
 {
-    SampleInstallation game(folder_, kBonusSize);
+    TestGame game(gameDir_, EditionBonus, kInstalled);
     UpdateRun run(UpdateExe());
     HWND dialog = ExpectDialog(run, game, texts::kEditionBonus);
     ASSERT_NE(dialog, nullptr);

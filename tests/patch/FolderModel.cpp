@@ -88,25 +88,76 @@ void FolderModel::Apply(const FileChange& change, Reached reached)
     }
 }
 
-void DiskFolder::Touched(const std::vector<FileChange>& log)
+namespace {
+
+// Seconds from 1 January 2001, in FILETIME's units: a time no write of now gives, and
+// whole seconds, which every file system keeps as they are.
+std::uint64_t NextStamp()
 {
-    for (const FileChange& change : log) {
-        Touched(change.path);
-        if (!change.target.empty())
-            Touched(change.target);
-    }
+    static std::uint64_t written = 0;
+    return 125911584000000000ull + ++written * 10000000ull;
 }
 
-void DiskFolder::Touched(const std::wstring& path)
+struct Listed {
+    std::wstring name;
+    bool isFolder;
+    std::uint64_t size;
+    std::uint64_t lastWrite;
+};
+
+std::vector<Listed> ListWithTimes(const std::wstring& folder)
 {
-    touched_.insert(path.substr(path.rfind(L'\\') + 1));
+    std::vector<Listed> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot list " << testing::PrintToString(folder);
+        return entries;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           (std::uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow,
+                           (std::uint64_t(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                               found.ftLastWriteTime.dwLowDateTime});
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return entries;
+}
+
+} // namespace
+
+void DiskFolder::Write(const std::wstring& name, const FolderModel::Contents& bytes)
+{
+    const std::wstring path = Join(folder_, name);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const std::uint64_t stamp = NextStamp();
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(stamp);
+    time.dwHighDateTime = static_cast<DWORD>(stamp >> 32);
+    // The time is set after the last write, which would otherwise set it again.
+    const bool ok = file != INVALID_HANDLE_VALUE &&
+                    (bytes->empty() || (WriteFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &written,
+                                                  nullptr) &&
+                                        written == bytes->size())) &&
+                    SetFileTime(file, nullptr, nullptr, &time);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    if (!ok) {
+        ADD_FAILURE() << "cannot write " << testing::PrintToString(path);
+        return;
+    }
+    shown_[name] = {bytes, stamp};
 }
 
 void DiskFolder::Show(const FolderModel& model)
 {
     const FolderModel::Files& wanted = model.Held();
-    std::set<std::wstring, NoCase> kept;
-    for (const FolderEntry& entry : ListFolder(folder_)) {
+    std::map<std::wstring, Shown, NoCase> kept;
+    for (const Listed& entry : ListWithTimes(folder_)) {
         const std::wstring path = Join(folder_, entry.name);
         if (entry.isFolder) {
             RemoveTree(path);
@@ -116,21 +167,20 @@ void DiskFolder::Show(const FolderModel& model)
         const auto shown = shown_.find(entry.name);
         // A name listed in another case than the model's is written anew in the model's.
         const bool keep = want != wanted.end() && want->first == entry.name && shown != shown_.end() &&
-                          !touched_.count(entry.name) &&
-                          FileSize(path) == static_cast<std::int64_t>(shown->second->size()) &&
-                          (shown->second == want->second || *shown->second == *want->second);
+                          shown->first == entry.name && entry.lastWrite == shown->second.stamp &&
+                          entry.size == shown->second.bytes->size() &&
+                          (shown->second.bytes == want->second || *shown->second.bytes == *want->second);
         if (keep) {
-            kept.insert(entry.name);
+            kept.insert(*shown);
             continue;
         }
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         if (!DeleteFileW(path.c_str()))
             ADD_FAILURE() << "cannot remove " << testing::PrintToString(path);
     }
+    shown_ = std::move(kept);
     for (const auto& file : wanted) {
-        if (!kept.count(file.first))
-            WriteFileBytes(Join(folder_, file.first), *file.second);
+        if (!shown_.count(file.first))
+            Write(file.first, file.second);
     }
-    shown_ = wanted;
-    touched_.clear();
 }

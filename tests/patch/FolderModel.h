@@ -3,11 +3,11 @@
 // cuts, and under emulation rebuilding the folder and replaying the log for each one
 // was most of their time.
 #pragma once
-#include "tests/patch/TestFileLayers.h"
+#include "tests/common/TestFileLayers.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,24 +42,25 @@ private:
     Files files_;
 };
 
-// The real folder, made to hold what a model holds. It remembers what it last wrote, so
-// a file is written again only when the model's bytes differ from those or when the
-// code under test may have changed it since (Touched). What it cannot have been told
-// of, a file more or a file of another size, it finds in the folder's listing.
+// The real folder, made to hold what a model holds. Each file it writes gets a
+// last-write time of its own, long past, which travels with the bytes when a file is
+// moved or copied and which any other write replaces with the clock's: a file is kept
+// at the next Show only while it still has the size and time it was written with, and
+// the model wants the bytes written then. So it finds by itself whatever the code under
+// test, or a test, changed since.
 class DiskFolder {
 public:
     explicit DiskFolder(std::wstring folder) : folder_(std::move(folder)) {}
 
     void Show(const FolderModel& model);
-    // Files that the code under test may have changed: every file a log names.
-    void Touched(const std::vector<FileChange>& log);
-    void Touched(const std::wstring& path);
-    // Everything written anew at the next Show: after code that changed the folder
-    // through no log.
-    void ForgetAll() { shown_.clear(); }
 
 private:
+    struct Shown {
+        FolderModel::Contents bytes;
+        std::uint64_t stamp;
+    };
+    void Write(const std::wstring& name, const FolderModel::Contents& bytes);
+
     std::wstring folder_;
-    FolderModel::Files shown_;
-    std::set<std::wstring, NoCase> touched_;
+    std::map<std::wstring, Shown, NoCase> shown_;
 };

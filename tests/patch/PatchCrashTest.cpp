@@ -4,9 +4,9 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/FolderModel.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 
@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         removeSaves = GetParam();
-        GameFiles::WriteSaves(dir);
         unsigned seed = 700;
         for (const wchar_t* name : {L"Arc00.new", L"Arc01.old", L"Arc04.new", L"Arc04.old"})
             WriteFileBytes(game.File(name), PatternBytes(500, ++seed));
@@ -66,17 +65,9 @@ protected:
         disk.Show(CutModel(k, reached, powerCut));
     }
 
-    // A recovery whose changes the folder is told of, so that the next cut rewrites them.
-    RecoveryResult Recover(RecordingFiles& files)
+    RecoveryResult Recover(FileLayer& files = Files())
     {
-        RecoveryResult result = RecoverInterruptedPatch(installDir, installDir, files);
-        disk.Touched(files.Log());
-        return result;
-    }
-    RecoveryResult Recover()
-    {
-        RecordingFiles files;
-        return Recover(files);
+        return RecoverInterruptedPatch(installDir, installDir, files);
     }
 
     // The journal as the cut left it, damaged in one byte or gone.
@@ -87,7 +78,6 @@ protected:
             const std::wstring path = game.File(name);
             if (how == JournalAfterCut::AsLeft || !FileExists(path))
                 continue;
-            disk.Touched(path);
             if (how == JournalAfterCut::Removed)
                 return DeleteFileW(path.c_str()) != 0;
             Bytes bytes = ReadFileBytes(path);
@@ -105,8 +95,8 @@ protected:
     // saves gone only once the new archives are all in, and no file of the patch's own.
     void ExpectEnded(const RecoveryResult& result)
     {
-        const GameFiles::Archives archives = game.ArchivesNow();
-        EXPECT_NE(archives, GameFiles::Archives::Mixed);
+        const TestGame::Archives archives = game.ArchivesNow();
+        EXPECT_NE(archives, TestGame::Archives::Mixed);
         const Snapshot now = FilesBesideArchives();
         if (result.outcome == Recovery::Blocked) {
             EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
@@ -138,7 +128,7 @@ protected:
     }
 
     // The player's files as they were; saves gone only when asked and the archives are new.
-    void ExpectNothingLost(GameFiles::Archives archives, const Snapshot& now)
+    void ExpectNothingLost(TestGame::Archives archives, const Snapshot& now)
     {
         const auto& saves = SampleSaveNames();
         for (const auto& file : before) {
@@ -148,7 +138,7 @@ protected:
             if (found != now.end())
                 EXPECT_TRUE(found->second == file.second) << "changed: " << testing::PrintToString(file.first);
             else
-                EXPECT_TRUE(removeSaves && archives == GameFiles::Archives::New &&
+                EXPECT_TRUE(removeSaves && archives == TestGame::Archives::New &&
                             std::find(saves.begin(), saves.end(), file.first) != saves.end())
                     << "lost: " << testing::PrintToString(file.first);
         }
@@ -167,7 +157,7 @@ protected:
     TempFolder temp;
     std::wstring dir = temp.Folder(L"Game");
     VLib3::VPath installDir{dir.c_str()};
-    GameFiles game{dir, EditionNormal};
+    TestGame game{dir, EditionNormal, kWithSaves};
     Snapshot before;
     std::vector<FileChange> changes;
     DiskFolder disk{dir};
@@ -244,14 +234,12 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
     const struct {
         const wchar_t* cutAfterReplacing;
         std::int32_t edition;
-        GameFiles::Archives archives;
-    } cases[] = {{L"Arc00.dat", EditionNormal, GameFiles::Archives::Old},
-                 {L"Arc04.dat", EditionNormalPatched, GameFiles::Archives::New}};
+        TestGame::Archives archives;
+    } cases[] = {{L"Arc00.dat", EditionNormal, TestGame::Archives::Old},
+                 {L"Arc04.dat", EditionNormalPatched, TestGame::Archives::New}};
     UninstallEntry entry(dir);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.cutAfterReplacing));
-        // The recovery of the installed game works on the real files, through no log.
-        disk.ForgetAll();
         CutAfter(IndexOfReplace(c.cutAfterReplacing) + 1);
         EXPECT_NE(RecoverInstalledGame(LocateGame(), true).outcome, Recovery::NothingToDo);
         EXPECT_EQ(DetectGame().info.edition, c.edition);
@@ -264,7 +252,7 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
 // archives, and must take that for no interrupted patch.
 class SecondCopyMidway : public ForwardingFiles {
 public:
-    SecondCopyMidway(const GameFiles& game) : game_(game) {}
+    SecondCopyMidway(const TestGame& game) : game_(game) {}
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
     {
         Status status = ForwardingFiles::Move(source, target, replace);
@@ -281,7 +269,7 @@ public:
     PatchResult patch;
 
 private:
-    const GameFiles& game_;
+    const TestGame& game_;
 };
 
 TEST_P(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
@@ -292,7 +280,7 @@ TEST_P(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
     EXPECT_EQ(files.recovery, Recovery::Busy);
     EXPECT_EQ(files.patch.outcome, PatchOutcome::Failed);
     EXPECT_EQ(files.patch.failure, PatchFailure::AnotherCopy);
-    EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
+    EXPECT_EQ(game.ArchivesNow(), TestGame::Archives::New);
     ExpectNoLeftovers(dir);
 }
 

@@ -1,10 +1,9 @@
 #include "patch/Edition.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchFiles.h"
 #include "patch/PatchRun.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 
@@ -17,8 +16,6 @@ namespace {
 // An unpatched normal edition with save files beside its archives.
 class PatchFaultTest : public testing::Test {
 protected:
-    void SetUp() override { GameFiles::WriteSaves(temp.Path()); }
-
     void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName, bool changed = false)
     {
         EXPECT_EQ(result.outcome, PatchOutcome::Failed);
@@ -30,7 +27,7 @@ protected:
     PatchResult Patch(FileLayer& files) { return ApplyPatchUsing(game.Info(), true, files, FindPayload); }
 
     TempFolder temp;
-    GameFiles game{temp.Path(), EditionNormal};
+    TestGame game{temp.Path(), EditionNormal, kWithSaves};
 };
 
 TEST_F(PatchFaultTest, ArchiveHeldByTheRunningGame)
@@ -75,11 +72,11 @@ TEST_F(PatchFaultTest, ArchiveHeldForAMomentIsReplaced)
     for (bool atTheChecks : {true, false}) {
         SCOPED_TRACE(atTheChecks ? "at the checks" : "at the replace");
         TempFolder folder;
-        GameFiles game(folder.Path(), EditionNormal);
+        TestGame game(folder.Path(), EditionNormal);
         BrieflyHeld scanner(atTheChecks);
         EXPECT_EQ(ApplyPatchUsing(game.Info(), true, scanner, FindPayload).outcome, PatchOutcome::Applied);
         EXPECT_EQ(scanner.Refusals(), 2);
-        EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
+        EXPECT_EQ(game.ArchivesNow(), TestGame::Archives::New);
         ExpectNoLeftovers(folder.Path());
     }
 }
@@ -281,45 +278,6 @@ TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
         game.ExpectNothingLost();
     }
-}
-
-// A flush that fails is reported although the close went through: Windows refuses to
-// flush a handle opened only for reading.
-TEST(HostFlushAndClose, ReportsTheFlushNotOnlyTheClose)
-{
-    TempFolder temp;
-    const std::wstring path = temp.File(L"Arc04.qvn");
-    WriteFileBytes(path, PatternBytes(10, 1));
-    host::FileHandle file;
-    ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), host::FileStatus::Ok);
-    EXPECT_NE(host::FlushAndCloseFile(file), host::FileStatus::Ok);
-}
-
-TEST(FileHolds, FindsAnyDifference)
-{
-    TempFolder temp;
-    const Bytes payload = PatternBytes(150000, 7);  // more than two reading chunks
-    Bytes changed = payload;
-    changed[140000] ^= 1;
-    const struct {
-        const char* name;
-        Bytes file;
-        bool expected;
-    } cases[] = {
-        {"same bytes", payload, true},
-        {"one byte changed", changed, false},
-        {"one byte short", Bytes(payload.begin(), payload.end() - 1), false},
-        {"one byte more", PatternBytes(150001, 7), false},
-        {"empty", Bytes(), false},
-    };
-    VLib3::VPath path(temp.File(L"Arc04.qvn").c_str());
-    for (const auto& c : cases) {
-        WriteFileBytes(path.Text(), c.file);
-        EXPECT_EQ(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()), c.expected)
-            << c.name;
-    }
-    DeleteFileW(path.Text());
-    EXPECT_FALSE(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()));
 }
 
 } // namespace

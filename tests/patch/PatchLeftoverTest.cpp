@@ -6,8 +6,8 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 
@@ -19,13 +19,11 @@
 
 namespace {
 
-using Archives = GameFiles::Archives;
+using Archives = TestGame::Archives;
 
 // An unpatched normal edition with saves beside it, patched or interrupted as a case asks.
 class Leftovers : public testing::Test {
 public:
-    void SetUp() override { GameFiles::WriteSaves(temp.Path()); }
-
     // A patch stopped by the game after "Arc00.dat" went in, its undo refused too: the
     // journal, the copies and the remaining staged files stay.
     void Interrupt()
@@ -98,7 +96,7 @@ public:
     }
 
     TempFolder temp;
-    GameFiles game{temp.Path(), EditionNormal};
+    TestGame game{temp.Path(), EditionNormal, kWithSaves};
     VLib3::VPath dir{temp.Path().c_str()};
 };
 
@@ -255,8 +253,7 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         SCOPED_TRACE(c.name);
         RemoveTree(temp.Path());
         ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-        game = GameFiles(temp.Path(), EditionNormal);
-        GameFiles::WriteSaves(temp.Path());
+        game.WriteAgain();
         c.make(*this);
         const Snapshot before = FolderSnapshot(temp.Path());
 
@@ -321,7 +318,7 @@ TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
         SCOPED_TRACE(c.name);
         RemoveTree(temp.Path());
         ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-        game = GameFiles(temp.Path(), EditionNormal);
+        game.WriteAgain();
         c.make(*this);
         const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
         std::vector<std::wstring> named;
@@ -403,7 +400,7 @@ TEST_F(Leftovers, JournalOrCopyOfAnotherAccountIsNotThePatchs)
             SCOPED_TRACE(testing::PrintToString(std::wstring(c.foreign)) + (reallyGiven ? " given away" : " layer"));
             RemoveTree(temp.Path());
             ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-            game = GameFiles(temp.Path(), EditionNormal);
+            game.WriteAgain();
             Interrupt();
             const Bytes foreignBytes = ReadFileBytes(File(c.foreign));
 

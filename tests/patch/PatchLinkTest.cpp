@@ -11,8 +11,8 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PatchRun.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 
@@ -25,7 +25,7 @@
 
 namespace {
 
-using Archives = GameFiles::Archives;
+using Archives = TestGame::Archives;
 
 // A link of Windows' own, which Wine cannot make: the layer reports the file of that name
 // as a link, as the host does by its attributes on Windows, and refuses to remove or move
@@ -52,8 +52,6 @@ private:
 
 class LinkTest : public testing::Test {
 protected:
-    void SetUp() override { GameFiles::WriteSaves(dir); }
-
     // What a first run does: the recovery, then the patch when it had nothing to do.
     PatchResult RunOnce(bool removeSaves, FileLayer& files = Files())
     {
@@ -67,12 +65,12 @@ protected:
     std::wstring dir = temp.Folder(L"Game");
     std::wstring elsewhere = temp.Folder(L"Elsewhere");
     VLib3::VPath installDir{dir.c_str()};
-    GameFiles game{dir, EditionNormal};
+    TestGame game{dir, EditionNormal, kWithSaves};
     RecoveryResult recovery;
 };
 
 // Bytes that would pass for the patch's own file of that name, were the link followed.
-Bytes Convincing(const GameFiles& game, const std::wstring& name)
+Bytes Convincing(const TestGame& game, const std::wstring& name)
 {
     if (name == L"Arc00.qvn")
         return PayloadBytes(133);
@@ -145,8 +143,7 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
             ExpectNoLeftovers(dir);
             ASSERT_FALSE(RunOnce(false).Failed());
             EXPECT_EQ(game.ArchivesNow(), Archives::New);
-            game = GameFiles(dir, EditionNormal);
-            GameFiles::WriteSaves(dir);
+            game.WriteAgain();
         }
     }
 }
@@ -226,8 +223,7 @@ TEST_F(LinkTest, ASaveThatIsALinkStays)
         EXPECT_TRUE(FileExists(game.File(c.name)));
         EXPECT_FALSE(FileExists(game.File(L"save42.dat")));
         RemoveSymbolicLink(game.File(c.name));
-        game = GameFiles(dir, EditionNormal);
-        GameFiles::WriteSaves(dir);
+        game.WriteAgain();
     }
 }
 
@@ -242,8 +238,7 @@ TEST_F(LinkTest, AGameFolderReachedThroughALinkToALongPathLosesNothing)
     MakeFolders(deepGame);
     const std::wstring linked = Join(temp.Path(), L"Linked");
     MakeSymbolicLink(linked, deepGame);
-    GameFiles linkedGame(linked, EditionNormal);
-    GameFiles::WriteSaves(linked);
+    TestGame linkedGame(linked, EditionNormal, kWithSaves);
     const struct {
         const wchar_t* name;
         Bytes bytes;

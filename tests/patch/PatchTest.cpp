@@ -2,8 +2,8 @@
 #include "patch/Patch.h"
 #include "patch/PatchRun.h"
 #include "patch/PatchStaging.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 
@@ -22,11 +22,11 @@ const EditionCase kEditions[] = {{EditionNormal, {133, 134, 135}, EditionNormalP
                                  {EditionBonus, {129, 130, 131}, EditionBonusPatched}};
 const wchar_t* const kArchives[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"};
 
-void ExpectPatched(const GameFiles& game, const EditionCase& c)
+void ExpectPatched(const TestGame& game, const EditionCase& c)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(ReadFileBytes(game.File(kArchives[i])) == PayloadBytes(c.ids[i])) << c.ids[i];
-    ExpectNoLeftovers(game.InstallDir());
+    ExpectNoLeftovers(game.Dir());
 }
 
 void ExpectSavesRemoved(const std::wstring& saveDir)
@@ -46,8 +46,7 @@ TEST_F(PatchTest, ReplacesTheArchivesThenRemovesTheSaves)
 {
     for (const EditionCase& c : kEditions) {
         std::wstring installDir = temp.Folder(L"Edition" + std::to_wstring(c.edition));
-        GameFiles game(installDir, c.edition);
-        GameFiles::WriteSaves(installDir);
+        TestGame game(installDir, c.edition, kWithSaves);
         InstallInfo info = game.Info();
         PatchResult result = ApplyPatch(info, true);
         EXPECT_EQ(result.outcome, PatchOutcome::Applied);
@@ -64,8 +63,7 @@ TEST_F(PatchTest, ReplacesTheArchivesThenRemovesTheSaves)
 
 TEST_F(PatchTest, KeepsTheSavesUnlessAsked)
 {
-    GameFiles game(temp.Path(), EditionNormal);
-    GameFiles::WriteSaves(temp.Path());
+    TestGame game(temp.Path(), EditionNormal, kWithSaves);
     EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[0]);
     for (const std::wstring& name : SampleSaveNames())
@@ -74,7 +72,7 @@ TEST_F(PatchTest, KeepsTheSavesUnlessAsked)
 
 TEST_F(PatchTest, CreatesAMissingArchive)
 {
-    GameFiles game(temp.Path(), EditionBonus);
+    TestGame game(temp.Path(), EditionBonus);
     ASSERT_TRUE(DeleteFileW(game.File(L"Arc01.dat").c_str()));
     EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[1]);
@@ -83,16 +81,14 @@ TEST_F(PatchTest, CreatesAMissingArchive)
 TEST_F(PatchTest, SaveFolderWithTrailingSeparator)
 {
     std::wstring saveDir = temp.Folder(L"Saves");
-    GameFiles game(temp.Folder(L"Game"), EditionNormal);
-    GameFiles::WriteSaves(saveDir);
+    TestGame game(temp.Folder(L"Game"), EditionNormal, {true, saveDir, false});
     EXPECT_EQ(ApplyPatch(game.Info(saveDir + L"\\"), true).outcome, PatchOutcome::Applied);
     ExpectSavesRemoved(saveDir);
 }
 
 TEST_F(PatchTest, EditionsWithoutPayloadsTouchNothing)
 {
-    GameFiles game(temp.Path(), EditionNormal);
-    GameFiles::WriteSaves(temp.Path());
+    TestGame game(temp.Path(), EditionNormal, kWithSaves);
     for (std::int32_t edition : {0, 3, 4, -1, 5}) {
         InstallInfo info = game.Info();
         info.edition = static_cast<Edition>(edition);
@@ -107,7 +103,7 @@ TEST_F(PatchTest, SavePathsPast259CharactersAreSkipped)
 {
     // 248 characters: "\save00.dat" ends at 259, "\Qsave00.dat" would end at 260.
     std::wstring installDir = MakeFolderOfLength(temp.Path(), 248);
-    GameFiles game(installDir, EditionNormal);
+    TestGame game(installDir, EditionNormal);
     WriteFileBytes(installDir + L"\\save00.dat", Bytes(8));
     WriteFileBytes(L"\\\\?\\" + installDir + L"\\Qsave00.dat", Bytes(8));
     PatchResult result = ApplyPatch(game.Info(), true);
@@ -136,8 +132,7 @@ TEST_F(PatchTest, FolderNamesOutsideTheCodePage)
 {
     for (const wchar_t* name : {L"ゲーム", L"Игра", L"Ґра"}) {
         std::wstring installDir = temp.Folder(name);
-        GameFiles game(installDir, EditionNormal);
-        GameFiles::WriteSaves(installDir);
+        TestGame game(installDir, EditionNormal, kWithSaves);
         UninstallEntry entry(installDir);
         InstallInfo info = DetectGame().info;
         EXPECT_EQ(info.edition, EditionNormal) << testing::PrintToString(name);
@@ -151,7 +146,7 @@ TEST_F(PatchTest, FolderNamesOutsideTheCodePage)
 
 TEST_F(PatchTest, StagingLeavesTheArchiveAlone)
 {
-    GameFiles game(temp.Path(), EditionNormal);
+    TestGame game(temp.Path(), EditionNormal);
     const PatchPaths paths = PatchPathsIn(VLib3::VPath(temp.Path().c_str()));
     const ArchivePaths& arc04 = paths.archives[2];
     EXPECT_FALSE(InstallPayload(Files(), arc04, FindPayload(135), L"Arc04.dat").Failed());
@@ -177,7 +172,7 @@ TEST_F(PatchTest, PlayersOwnFilesOfLikelyNamesAreNeverTouched)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
-        GameFiles game(folder.Path(), EditionNormal);
+        TestGame game(folder.Path(), EditionNormal);
         unsigned seed = 500;
         for (const wchar_t* name : names)
             WriteFileBytes(game.File(name), PatternBytes(3000, ++seed));

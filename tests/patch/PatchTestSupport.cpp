@@ -23,64 +23,6 @@ std::wstring MakeFolderOfLength(const std::wstring& base, std::size_t length)
     return path;
 }
 
-GameFiles::GameFiles(const std::wstring& installDir, Edition edition)
-    : game_(installDir, Arc04SizeOf(edition)), edition_(edition)
-{
-}
-
-void GameFiles::ExpectArchivesUnchanged() const
-{
-    for (const auto& archive : game_.Archives()) {
-        std::wstring path = game_.File(archive.first);
-        EXPECT_TRUE(ReadFileBytes(path) == archive.second) << "changed: " << testing::PrintToString(path);
-    }
-    ExpectNoLeftovers(InstallDir());
-}
-
-GameFiles::Archives GameFiles::ArchivesNow() const
-{
-    const PayloadSet* set = FindPayloadSet(edition_);
-    bool allOld = true;
-    bool allNew = true;
-    const auto& archives = game_.Archives();
-    for (std::size_t i = 0; i < archives.size() && (allOld || allNew); ++i) {
-        const std::wstring path = game_.File(archives[i].first);
-        const Payload payload = FindPayload(set->entries[i].payloadId);
-        const auto* newBytes = static_cast<const std::uint8_t*>(payload.data);
-        // Read only when the size leaves it open: the crash tests ask this for every cut.
-        const std::int64_t size = FileSize(path);
-        const bool mayBeOld = allOld && size == static_cast<std::int64_t>(archives[i].second.size());
-        const bool mayBeNew = allNew && newBytes && size == static_cast<std::int64_t>(payload.size);
-        const Bytes now = mayBeOld || mayBeNew ? ReadFileBytes(path) : Bytes();
-        allOld = mayBeOld && now == archives[i].second;
-        allNew = mayBeNew && now.size() == payload.size && std::equal(now.begin(), now.end(), newBytes);
-    }
-    return allOld ? Archives::Old : allNew ? Archives::New : Archives::Mixed;
-}
-
-Snapshot FolderSnapshot(const std::wstring& folder)
-{
-    Snapshot files;
-    for (const FolderEntry& entry : ListFolder(folder))
-        if (!entry.isFolder)
-            files[entry.name] = ReadFileBytes(Join(folder, entry.name));
-    return files;
-}
-
-void ExpectNoLeftovers(const std::wstring& folder)
-{
-    for (const auto& file : FolderSnapshot(folder))
-        EXPECT_EQ(file.first.find(L".qv"), std::wstring::npos) << "left behind: " << testing::PrintToString(file.first);
-}
-
-void GameFiles::ExpectNothingLost(const std::wstring& saveDir) const
-{
-    ExpectArchivesUnchanged();
-    for (const auto* names : {&SampleSaveNames(), &KeptFileNames()})
-        for (const std::wstring& name : *names)
-            EXPECT_TRUE(FileExists(Join(saveDir, name))) << "removed: " << testing::PrintToString(name);
-}
-
 Bytes PayloadBytes(std::uint16_t id)
 {
     Payload payload = FindPayload(id);

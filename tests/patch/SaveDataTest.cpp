@@ -1,8 +1,8 @@
 // Save removal by one listing of the save folder: which entries go, which stay, and
 // that names not in the folder cost no removal at all.
 #include "patch/SaveData.h"
+#include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
-#include "tests/patch/TestFileLayers.h"
 
 #include <windows.h>
 

@@ -68,3 +68,15 @@ TEST(HostFileHandle, FlushAndCloseLeavesNothingForTheOwnerToClose)
     EXPECT_FALSE(HeldOpen(path));
     EXPECT_EQ(ReadFileBytes(path), Bytes({'b', 'y', 't', 'e', 's'}));
 }
+
+// A flush that fails is reported although the close went through: Windows refuses to
+// flush a handle opened only for reading.
+TEST(HostFileHandle, FlushAndCloseReportsTheFlushNotOnlyTheClose)
+{
+    TempFolder temp;
+    const std::wstring path = temp.File(L"Arc04.qvn");
+    WriteFileBytes(path, PatternBytes(10, 1));
+    host::FileHandle file;
+    ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), FileStatus::Ok);
+    EXPECT_NE(host::FlushAndCloseFile(file), FileStatus::Ok);
+}

@@ -108,7 +108,7 @@ int Show(UpdateRun& run)
 int Sample(const std::wstring& dir, bool registered)
 {
     try {
-        WriteSampleInstallation(dir, kNormalSize);
+        WriteSampleInstallation(dir, EditionNormal);
         if (registered)
             RegisterInstallLocation(dir);
     } catch (const std::exception& e) {

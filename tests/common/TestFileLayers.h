@@ -2,8 +2,10 @@
 #include "patch/FileLayer.h"
 #include "tests/common/TestFiles.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every call passed on to the real files; a test overrides the calls it falsifies.
@@ -64,9 +66,15 @@ struct FileChange {
     Bytes bytes;          // of a write
 };
 
-// The real files, with a log of every change that went through.
+// The real files, with a log of every change that went through. Given `last`, a run
+// killed just after a change: the changes pass up to the first for which `last` is
+// true; every change after it is refused, so that the disk stays as the kill left it
+// whatever the run tries next.
 class RecordingFiles : public ForwardingFiles {
 public:
+    RecordingFiles() = default;
+    explicit RecordingFiles(std::function<bool(const FileChange&)> last) : last_(std::move(last)) {}
+
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;
@@ -75,10 +83,15 @@ public:
     Status Remove(const wchar_t* path) override;
 
     const std::vector<FileChange>& Log() const { return log_; }
+    bool Stopped() const { return stopped_; }
 
 private:
-    Status Logged(Status status, FileChange change);
+    template <typename Change>
+    Status Logged(FileChange change, Change made);
+
     std::vector<FileChange> log_;
+    std::function<bool(const FileChange&)> last_;
+    bool stopped_ = false;
 };
 
 // How much of a change reached the disk: all of it, or, for a write or a copy cut by

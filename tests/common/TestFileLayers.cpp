@@ -1,4 +1,4 @@
-#include "tests/patch/TestFileLayers.h"
+#include "tests/common/TestFileLayers.h"
 
 #include <windows.h>
 
@@ -106,45 +106,53 @@ Status RefusingReplace::Move(const wchar_t* source, const wchar_t* target, bool 
     return ForwardingFiles::Move(source, target, replace);
 }
 
-Status RecordingFiles::Logged(Status status, FileChange change)
+template <typename Change>
+Status RecordingFiles::Logged(FileChange change, Change made)
 {
-    if (status == Status::Ok)
+    if (stopped_)
+        return Status::Other;
+    const Status status = made();
+    if (status == Status::Ok) {
         log_.push_back(std::move(change));
+        stopped_ = last_ && last_(log_.back());
+    }
     return status;
 }
 
 Status RecordingFiles::CreateNew(const wchar_t* path, Handle& file)
 {
-    return Logged(ForwardingFiles::CreateNew(path, file), {FileChange::Create, path, L"", {}});
+    return Logged({FileChange::Create, path, L"", {}}, [&] { return ForwardingFiles::CreateNew(path, file); });
 }
 
 Status RecordingFiles::Write(Handle& file, const void* data, std::uint32_t size)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    return Logged(ForwardingFiles::Write(file, data, size),
-                  {FileChange::Write, PathOf(file), L"", Bytes(bytes, bytes + size)});
+    return Logged({FileChange::Write, PathOf(file), L"", Bytes(bytes, bytes + size)},
+                  [&] { return ForwardingFiles::Write(file, data, size); });
 }
 
 Status RecordingFiles::FlushAndClose(Handle& file)
 {
-    std::wstring path = PathOf(file);
-    return Logged(ForwardingFiles::FlushAndClose(file), {FileChange::Flush, path, L"", {}});
+    // Closed all the same once stopped, unflushed, as the kill closes it.
+    if (stopped_)
+        file.Close();
+    return Logged({FileChange::Flush, PathOf(file), L"", {}}, [&] { return ForwardingFiles::FlushAndClose(file); });
 }
 
 Status RecordingFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 {
-    return Logged(ForwardingFiles::CopyToNew(source, target), {FileChange::Copy, source, target, {}});
+    return Logged({FileChange::Copy, source, target, {}}, [&] { return ForwardingFiles::CopyToNew(source, target); });
 }
 
 Status RecordingFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
 {
-    return Logged(ForwardingFiles::Move(source, target, replace),
-                  {replace ? FileChange::MoveReplacing : FileChange::Move, source, target, {}});
+    return Logged({replace ? FileChange::MoveReplacing : FileChange::Move, source, target, {}},
+                  [&] { return ForwardingFiles::Move(source, target, replace); });
 }
 
 Status RecordingFiles::Remove(const wchar_t* path)
 {
-    return Logged(ForwardingFiles::Remove(path), {FileChange::Remove, path, L"", {}});
+    return Logged({FileChange::Remove, path, L"", {}}, [&] { return ForwardingFiles::Remove(path); });
 }
 
 Bytes PartOf(const Bytes& bytes, Reached reached)
