@@ -174,19 +174,21 @@ TEST(MainDialogInit, ARecoveryBlockedByFilesNamesTheTakenProbeNamesWithThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CallLog calls;
-        FakeMainDialogView view(calls);
-        FakeEnginePort engine(calls);
-        engine.recovery = c.recovery;
-        engine.detection = c.detection;
-        engine.canWrite = c.probe == WriteProbe::Writable;
-        engine.notWritable = c.probe;
-        InstallInfo found;
-        EXPECT_FALSE(InitialiseMainDialog(view, engine, found));
+        struct {
+            CallLog calls;
+            FakeMainDialogView view{calls};
+            FakeEnginePort engine{calls};
+            InstallInfo found;
+        } run;
+        run.engine.recovery = c.recovery;
+        run.engine.detection = c.detection;
+        run.engine.canWrite = c.probe == WriteProbe::Writable;
+        run.engine.notWritable = c.probe;
+        EXPECT_FALSE(InitialiseMainDialog(run.view, run.engine, run.found));
         std::vector<std::wstring> expected = c.before;
         const std::wstring message = RecoveryMessage(c.recovery, c.probeNamed);
         expected.insert(expected.end(), {Message(message), kTick, kEnd});
-        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(run.calls, expected);
         if (c.recovery.problem.failure == PatchFailure::NotOurs) {
             EXPECT_NE(message.find(L"「Arc04.qvn」"), std::wstring::npos);
             EXPECT_EQ(message.find(L"「Probe0.qv」から「Probe9.qv」まで") != std::wstring::npos, c.probeNamed);
