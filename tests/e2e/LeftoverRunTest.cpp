@@ -10,20 +10,6 @@
 
 namespace {
 
-// A payload as the program under test embeds it.
-Bytes ProgramPayload(WORD id)
-{
-    HMODULE program = LoadLibraryExW(UpdateExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC resource = program ? FindResourceW(program, MAKEINTRESOURCEW(id), L"BDATA") : nullptr;
-    HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
-    const auto* bytes = static_cast<const std::uint8_t*>(loaded ? LockResource(loaded) : nullptr);
-    Bytes payload = bytes ? Bytes(bytes, bytes + SizeofResource(program, resource)) : Bytes();
-    if (program)
-        FreeLibrary(program);
-    EXPECT_FALSE(payload.empty()) << id;
-    return payload;
-}
-
 class LeftoverRunTest : public InstallationTest {
 protected:
     // A normal-edition patch cut short as the program would leave it, after the first

@@ -74,6 +74,9 @@ private:
     SampleInstallation game_;
 };
 
+// A payload as the program under test embeds it.
+Bytes ProgramPayload(WORD id);
+
 // The archives and saves as they were prepared: nothing written, nothing removed.
 void ExpectUntouched(const SampleInstallation& game, unsigned arc04Size);
 void ExpectSaves(const SampleInstallation& game, bool present);
