@@ -145,8 +145,9 @@ RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, cons
         const Payload payload = PayloadOf(seen.edition, i, lookup);
         // The journal keeps no bytes of the last archive, which is never copied.
         const ArchiveMeasure* record = journal && i < last ? &journal->archives[i] : nullptr;
+        // Hashed only to be compared with the journal's record.
         if (i < last)
-            seen.archives[i] = SeeFile(files, archive.target, payload, record, true);
+            seen.archives[i] = SeeFile(files, archive.target, payload, record, record != nullptr);
         else
             seen.archives[i].recorded = journal && journal->archives[i].existed &&
                                         seen.archives[i].kind == host::NameKind::File && !seen.archives[i].payload;

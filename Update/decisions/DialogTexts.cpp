@@ -48,15 +48,18 @@ const wchar_t* StateAfter(const PatchResult& result)
                           : L"インストール先のファイルは変更されていません。";
 }
 
-// What stood in the way of the recovery: every file not proven ours, all in one message.
-std::wstring RecoveryCause(const RecoveryResult& result)
+// What stood in the way of the recovery: every file not proven ours, and the write
+// probe's names when they are all taken, in one message.
+std::wstring RecoveryCause(const RecoveryResult& result, bool probeNamesTaken)
 {
-    if (result.problem.failure != PatchFailure::NotOurs || !result.inTheWay[1])
+    if (result.problem.failure != PatchFailure::NotOurs || (!result.inTheWay[1] && !probeNamesTaken))
         return Cause(result.problem);
     std::wstring files;
     for (const wchar_t* name : result.inTheWay)
         if (name)
             files += (files.empty() ? L"" : L"、") + Quoted(name);
+    if (probeNamesTaken)
+        files += (files.empty() ? L"" : L"、") + std::wstring(texts::kProbeNames);
     return NotOursCause(files, true);
 }
 
@@ -116,7 +119,7 @@ std::wstring PatchResultMessage(const PatchResult& result)
     return PatchFailureMessage(result);
 }
 
-std::wstring RecoveryMessage(const RecoveryResult& result)
+std::wstring RecoveryMessage(const RecoveryResult& result, bool probeNamesTaken)
 {
     switch (result.outcome) {
     case Recovery::NothingToDo:
@@ -130,10 +133,10 @@ std::wstring RecoveryMessage(const RecoveryResult& result)
     case Recovery::Blocked:
         // What was done to the archives first, then the file in the way.
         if (result.archives == Recovery::Completed)
-            return texts::kInterruptedCompleted + SavesAfter(result) + RecoveryCause(result);
+            return texts::kInterruptedCompleted + SavesAfter(result) + RecoveryCause(result, probeNamesTaken);
         if (result.archives == Recovery::Undone)
-            return texts::kInterruptedUndone + RecoveryCause(result);
-        return RecoveryCause(result) + StateAfter(result.problem);
+            return texts::kInterruptedUndone + RecoveryCause(result, probeNamesTaken);
+        return RecoveryCause(result, probeNamesTaken) + StateAfter(result.problem);
     }
     return L"";
 }

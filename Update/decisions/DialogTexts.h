@@ -16,6 +16,8 @@ inline constexpr const wchar_t* kNoAccess = L"インストール先にアクセ�
 inline constexpr const wchar_t* kProbeNamesTaken =
     L"インストール先に「Probe0.qv」から「Probe9.qv」までのファイルが残っているため、書き込めるかどうかを確かめられませんでした。"
     L"これらのファイルを別の場所へ移してから、もう一度アップデートを実行してください。";
+// The same names, among other files in the way.
+inline constexpr const wchar_t* kProbeNames = L"「Probe0.qv」から「Probe9.qv」までのファイル";
 inline constexpr const wchar_t* kProbeFailed =
     L"インストール先にファイルを作成できるかどうかを確かめられませんでした。しばらく待ってから、もう一度アップデートを実行してください。";
 inline constexpr const wchar_t* kNormalPatched = L"既に通常版用のアップデートがされています。";
@@ -62,4 +64,6 @@ std::wstring PatchFailureMessage(const PatchResult& result);
 std::wstring PatchResultMessage(const PatchResult& result);
 
 // The message for what the recovery at the start did; empty when it had nothing to do.
-std::wstring RecoveryMessage(const RecoveryResult& result);
+// probeNamesTaken: the write probe's names, all taken, stand in the way too and are
+// named with the files the recovery names.
+std::wstring RecoveryMessage(const RecoveryResult& result, bool probeNamesTaken = false);

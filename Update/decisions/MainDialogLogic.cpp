@@ -46,7 +46,7 @@ bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo&
     // names the save folder of the account that ran the patch.
     const RecoveryResult recovery = engine.Recover(true);
     if (recovery.outcome != Recovery::NothingToDo)
-        view.ShowMessage(RecoveryMessage(recovery));
+        view.ShowMessage(RecoveryMessage(recovery, ProbeNamesTakenBehind(engine, recovery)));
     if (recovery.outcome != Recovery::NothingToDo && recovery.outcome != Recovery::Undone) {
         view.TickDeleteSaves();
         view.Close();

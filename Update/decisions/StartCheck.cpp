@@ -45,3 +45,13 @@ StartCheck ProbeInstallDir(EnginePort& engine, const InstallInfo& info)
     }
     return StartCheck::ProbeFailed;
 }
+
+bool ProbeNamesTakenBehind(EnginePort& engine, const RecoveryResult& recovery)
+{
+    if (recovery.outcome != Recovery::Blocked || recovery.problem.failure != PatchFailure::NotOurs ||
+        recovery.problem.changed)
+        return false;
+    const Detection detection = engine.Detect();
+    return CheckDetection(detection) == StartCheck::Patchable &&
+           ProbeInstallDir(engine, detection.info) == StartCheck::ProbeNamesTaken;
+}

@@ -23,3 +23,9 @@ StartCheck CheckDetection(const Detection& detection);
 
 // The write probe of a patchable installation: Patchable, or why not.
 StartCheck ProbeInstallDir(EnginePort& engine, const InstallInfo& info);
+
+// After a recovery stopped by files in the way with no archive left changed: whether
+// every name of the write probe is taken too, which the run after the player moved
+// those files would meet, so that all of them are named at once. Where the archives
+// are mixed the next recovery may complete the patch, and no probe follows.
+bool ProbeNamesTakenBehind(EnginePort& engine, const RecoveryResult& recovery);

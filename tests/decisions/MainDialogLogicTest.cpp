@@ -120,13 +120,84 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         engine.detection = Found(EditionNormal);
         InstallInfo found;
         EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
+        // A recovery blocked by files in the way looks whether the probe's names are taken too.
+        const bool blockedProbes = c.recovery.outcome == Recovery::Blocked;
+        const std::vector<std::wstring> first = {L"recover", blockedProbes ? kDetect : Message(RecoveryMessage(c.recovery))};
         ASSERT_GE(calls.size(), 3u);
-        EXPECT_EQ(calls[0], L"recover");
-        EXPECT_EQ(calls[1], Message(RecoveryMessage(c.recovery)));
-        EXPECT_EQ(calls[2], c.keepOpen ? kDetect : kTick);
+        EXPECT_EQ(std::vector<std::wstring>(calls.begin(), calls.begin() + 2), first);
+        if (blockedProbes) {
+            EXPECT_EQ(std::vector<std::wstring>(calls.begin() + 2, calls.end()),
+                      (std::vector<std::wstring>{kProbe, Message(RecoveryMessage(c.recovery)), kTick, kEnd}));
+        } else {
+            EXPECT_EQ(calls[2], c.keepOpen ? kDetect : kTick);
+        }
     }
     EXPECT_NE(RecoveryMessage(blocked).find(L"「Patch.qv2」"), std::wstring::npos);
     EXPECT_NE(RecoveryMessage(blocked).find(L"別の場所へ移して"), std::wstring::npos);
+}
+
+// Files in the way of the recovery and every name of the write probe taken: the player
+// hears of all of them in the first run, not of the probe's names once the others moved.
+TEST(MainDialogInit, ARecoveryBlockedByFilesNamesTheTakenProbeNamesWithThem)
+{
+    RecoveryResult blocked;
+    blocked.outcome = Recovery::Blocked;
+    blocked.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Arc04.qvn", false};
+    blocked.inTheWay[0] = L"Arc04.qvn";
+    RecoveryResult mixed = blocked;
+    mixed.problem.changed = true;
+    RecoveryResult completed = blocked;
+    completed.archives = Recovery::Completed;
+    RecoveryResult undone = blocked;
+    undone.archives = Recovery::Undone;
+    RecoveryResult inUse = blocked;
+    inUse.problem.failure = PatchFailure::InUse;
+    const std::vector<std::wstring> probed = {L"recover", kDetect, kProbe};
+    const std::vector<std::wstring> detected = {L"recover", kDetect};
+    const struct {
+        const char* name;
+        RecoveryResult recovery;
+        Detection detection;
+        WriteProbe probe;
+        std::vector<std::wstring> before;  // the calls before the one message
+        bool probeNamed;
+    } cases[] = {
+        {"every name taken", blocked, Found(EditionNormal), WriteProbe::NamesTaken, probed, true},
+        {"after an undo", undone, Found(EditionBonus), WriteProbe::NamesTaken, probed, true},
+        {"a name free", blocked, Found(EditionNormal), WriteProbe::Writable, probed, false},
+        {"folder refused", blocked, Found(EditionNormal), WriteProbe::Refused, probed, false},
+        // The game patched: no probe would follow.
+        {"completed", completed, Found(EditionNormalPatched), WriteProbe::NamesTaken, detected, false},
+        // The next recovery may complete the patch.
+        {"archives mixed", mixed, Found(EditionNormal), WriteProbe::NamesTaken, {L"recover"}, false},
+        {"an archive in use", inUse, Found(EditionNormal), WriteProbe::NamesTaken, {L"recover"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct {
+            CallLog calls;
+            FakeMainDialogView view{calls};
+            FakeEnginePort engine{calls};
+            InstallInfo found;
+        } run;
+        run.engine.recovery = c.recovery;
+        run.engine.detection = c.detection;
+        run.engine.canWrite = c.probe == WriteProbe::Writable;
+        run.engine.notWritable = c.probe;
+        EXPECT_FALSE(InitialiseMainDialog(run.view, run.engine, run.found));
+        std::vector<std::wstring> expected = c.before;
+        const std::wstring message = RecoveryMessage(c.recovery, c.probeNamed);
+        expected.insert(expected.end(), {Message(message), kTick, kEnd});
+        EXPECT_EQ(run.calls, expected);
+        if (c.recovery.problem.failure == PatchFailure::NotOurs) {
+            EXPECT_NE(message.find(L"「Arc04.qvn」"), std::wstring::npos);
+            EXPECT_EQ(message.find(L"「Probe0.qv」から「Probe9.qv」まで") != std::wstring::npos, c.probeNamed);
+        }
+    }
+    EXPECT_EQ(RecoveryMessage(blocked, true),
+              L"「Arc04.qvn」、「Probe0.qv」から「Probe9.qv」までのファイルはこの修正パッチが作成したファイルと確認できないため、"
+              L"そのままにしてあります。これらのファイルを別の場所へ移してから、もう一度アップデートを実行してください。"
+              L"インストール先のファイルは変更されていません。");
 }
 
 struct StartCase {

@@ -11,20 +11,6 @@
 
 namespace {
 
-// A payload as the program under test embeds it.
-Bytes ProgramPayload(WORD id)
-{
-    HMODULE program = LoadLibraryExW(UpdateExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC resource = program ? FindResourceW(program, MAKEINTRESOURCEW(id), L"BDATA") : nullptr;
-    HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
-    const auto* bytes = static_cast<const std::uint8_t*>(loaded ? LockResource(loaded) : nullptr);
-    Bytes payload = bytes ? Bytes(bytes, bytes + SizeofResource(program, resource)) : Bytes();
-    if (program)
-        FreeLibrary(program);
-    EXPECT_FALSE(payload.empty()) << id;
-    return payload;
-}
-
 class LeftoverRunTest : public InstallationTest {
 protected:
     // A normal-edition patch by the engine, with the payloads of the program under test,
@@ -188,6 +174,32 @@ TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
                              "the interrupted patch's saves removed\r\n",
                              "exit code 30\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
+}
+
+// A stray file in the way of the recovery and every name of the write probe taken: the
+// one message names them all, and once they are moved the next run offers the patch.
+TEST_F(LeftoverRunTest, DialogNamesTheProbeNamesWithTheFilesInTheWay)
+{
+    SampleInstallation game(folder_, kNormalSize);
+    WriteFileBytes(Join(game.Dir(), L"Arc04.qvn"), PatternBytes(500, 3));
+    std::vector<std::wstring> moved = {L"Arc04.qvn"};
+    for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {
+        moved.push_back(std::wstring(L"Probe") + digit + L".qv");
+        WriteFileBytes(Join(game.Dir(), moved.back()), PatternBytes(10, 4));
+    }
+    RecoveryResult blocked;
+    blocked.outcome = Recovery::Blocked;
+    blocked.problem = StepFailed(PatchFailure::NotOurs, L"Arc04.qvn");
+    blocked.inTheWay[0] = L"Arc04.qvn";
+    {
+        UpdateRun run(UpdateExe());
+        ASSERT_TRUE(run.Started());
+        ExpectOnlyMessage(run, RecoveryMessage(blocked, true));
+    }
+    ExpectUntouched(game, kNormalSize);
+    for (const std::wstring& name : moved)
+        EXPECT_TRUE(DeleteFileW(Join(game.Dir(), name).c_str())) << testing::PrintToString(name);
+    EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(ExitPatched));
 }
 
 // In the dialog, the undo is said before the dialog comes up, which then offers the patch.

@@ -281,3 +281,16 @@ SaveFolderTooLong::SaveFolderTooLong(const std::wstring& tempFolder)
       game_(Join(parent_, L"Quorvint"), EditionNormal, kInstalled)
 {
 }
+
+Bytes ProgramPayload(WORD id)
+{
+    HMODULE program = LoadLibraryExW(UpdateExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC resource = program ? FindResourceW(program, MAKEINTRESOURCEW(id), L"BDATA") : nullptr;
+    HGLOBAL loaded = resource ? LoadResource(program, resource) : nullptr;
+    const auto* bytes = static_cast<const std::uint8_t*>(loaded ? LockResource(loaded) : nullptr);
+    Bytes payload = bytes ? Bytes(bytes, bytes + SizeofResource(program, resource)) : Bytes();
+    if (program)
+        FreeLibrary(program);
+    EXPECT_FALSE(payload.empty()) << id;
+    return payload;
+}

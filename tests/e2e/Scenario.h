@@ -76,6 +76,9 @@ private:
     TestGame game_;
 };
 
+// A payload as the program under test embeds it.
+Bytes ProgramPayload(WORD id);
+
 // The archives and saves as they were prepared: nothing written, nothing removed.
 void ExpectUntouched(const TestGame& game, unsigned arc04Size);
 void ExpectSaves(const TestGame& game, bool present);

@@ -78,7 +78,7 @@ Status MemoryFiles::OpenToRead(const wchar_t* path, Handle& file)
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)
         return NotAFile(found->second.kind);
-    open_[&file] = Open{found->first, 0};
+    open_[&file] = Open{found->first, 0, found->second.bytes};
     return Status::Ok;
 }
 
@@ -88,10 +88,9 @@ Status MemoryFiles::Read(Handle& file, void* buffer, std::uint32_t count, std::u
     const auto open = open_.find(&file);
     if (open == open_.end())
         return Status::Other;
-    const auto found = nodes_.find(open->second.name);
-    if (found == nodes_.end() || !found->second.bytes)
+    if (!open->second.bytes)
         return Status::Other;
-    const Bytes& bytes = *found->second.bytes;
+    const Bytes& bytes = *open->second.bytes;
     const std::size_t left = bytes.size() > open->second.offset ? bytes.size() - open->second.offset : 0;
     *got = static_cast<std::uint32_t>(left < count ? left : count);
     if (*got)
@@ -131,7 +130,7 @@ Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)
     if (!Lives())
         return Status::Other;
     Put(name, std::make_shared<const Bytes>());
-    open_[&file] = Open{name, 0};
+    open_[&file] = Open{name, 0, nullptr};
     return Status::Ok;
 }
 
@@ -157,13 +156,20 @@ Status MemoryFiles::FlushAndClose(Handle& file)
     return open_.erase(&file) ? Status::Ok : Status::Other;
 }
 
-Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
+Status MemoryFiles::SourceFile(const wchar_t* source, Nodes::iterator& found)
 {
-    const auto found = nodes_.find(NameOf(source));
+    found = nodes_.find(NameOf(source));
     if (found == nodes_.end())
         return Status::NotFound;
-    if (found->second.kind != host::NameKind::File)
-        return NotAFile(found->second.kind);
+    return found->second.kind == host::NameKind::File ? Status::Ok : NotAFile(found->second.kind);
+}
+
+Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
+{
+    Nodes::iterator found;
+    const Status status = SourceFile(source, found);
+    if (status != Status::Ok)
+        return status;
     const std::wstring name = NameOf(target);
     if (nodes_.count(name))
         return Status::Exists;
@@ -175,11 +181,10 @@ Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 
 Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
 {
-    const auto found = nodes_.find(NameOf(source));
-    if (found == nodes_.end())
-        return Status::NotFound;
-    if (found->second.kind != host::NameKind::File)
-        return NotAFile(found->second.kind);
+    Nodes::iterator found;
+    const Status status = SourceFile(source, found);
+    if (status != Status::Ok)
+        return status;
     const std::wstring name = NameOf(target);
     const auto there = nodes_.find(name);
     if (there != nodes_.end()) {

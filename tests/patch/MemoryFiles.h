@@ -55,6 +55,8 @@ private:
     std::wstring NameOf(const wchar_t* path) const;
     // What an operation on a name that is no plain file comes to.
     static Status NotAFile(host::NameKind kind);
+    // The plain file a copy or move takes its bytes from; Ok, or what stops it.
+    Status SourceFile(const wchar_t* source, Nodes::iterator& found);
 
     // False once the kill fell: the change must not happen.
     bool Lives();
@@ -62,6 +64,8 @@ private:
     struct Open {
         std::wstring name;
         std::size_t offset = 0;
+        // The bytes a reader opened: immutable, so a read of megabytes looks nothing up.
+        std::shared_ptr<const Bytes> bytes;
     };
     std::wstring folder_;
     Nodes nodes_;

@@ -13,9 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,44 +36,120 @@ enum class Journal {
     Damaged,               // "Patch.qv2" with one byte changed
     Completing,            // a recovery's own, before it completes
     Planted,               // verified, "no archive was there before", saves to go
+    OtherEdition,          // "Patch.qv2" whole, but of the other edition
 };
+constexpr int kJournals = 9;
 
 struct State {
     Archive archives[kArchiveCount];
     Staged staged[kArchiveCount];
-    Copy copies[kArchiveCount - 1];
+    Copy copies[kArchiveCount];
     Journal journal;
     bool savesAllowed;
+    Edition edition = EditionNormal;
+    bool lockInTheWay = false;  // a file of the lock's name that is no lock
 };
+
+// The state of that number, counting every axis at its full range.
+constexpr std::uint64_t kStates = 5 * 5 * 5 * 4 * 4 * 4 * 3 * 3 * 3 * kJournals * 2 * 2 * 2;
+State StateNumber(std::uint64_t number)
+{
+    auto digit = [&number](int values) {
+        const int value = static_cast<int>(number % values);
+        number /= values;
+        return value;
+    };
+    State s{};
+    for (Archive& archive : s.archives)
+        archive = static_cast<Archive>(digit(5));
+    for (Staged& staged : s.staged)
+        staged = static_cast<Staged>(digit(4));
+    for (Copy& copy : s.copies)
+        copy = static_cast<Copy>(digit(3));
+    s.journal = static_cast<Journal>(digit(kJournals));
+    s.savesAllowed = digit(2) == 1;
+    s.lockInTheWay = digit(2) == 1;
+    s.edition = digit(2) == 1 ? EditionBonus : EditionNormal;
+    return s;
+}
+
+std::string Described(const State& s)
+{
+    std::string text = s.edition == EditionBonus ? "bonus; archives " : "normal; archives ";
+    for (Archive archive : s.archives)
+        text += std::to_string(static_cast<int>(archive));
+    text += " staged ";
+    for (Staged staged : s.staged)
+        text += std::to_string(static_cast<int>(staged));
+    text += " copies ";
+    for (Copy copy : s.copies)
+        text += std::to_string(static_cast<int>(copy));
+    return text + " journal " + std::to_string(static_cast<int>(s.journal)) + " saves allowed " +
+           std::to_string(s.savesAllowed) + " lock in the way " + std::to_string(s.lockInTheWay);
+}
 
 using Shared = std::shared_ptr<const Bytes>;
 
+// Files of the model are compared by their buffers first: most are the very buffers
+// the model put there, and a payload is megabytes.
+bool SameBytes(const Shared& a, const Bytes& b)
+{
+    return a && (a.get() == &b || *a == b);
+}
+
 class RecoveryModel : public testing::Test {
 protected:
+    // What the files of one edition hold.
+    struct EditionFiles {
+        Shared old[kArchiveCount], payload[kArchiveCount], half[kArchiveCount], other[kArchiveCount];
+        Shared journals[kJournals];
+    };
+
     void SetUp() override
     {
-        const std::uint16_t ids[kArchiveCount] = {133, 134, 135};
-        const std::size_t oldSizes[kArchiveCount] = {3000, 5000, 2017333};
-        for (int i = 0; i < kArchiveCount; ++i) {
-            old[i] = std::make_shared<const Bytes>(PatternBytes(oldSizes[i], 1 + i));
-            payload[i] = std::make_shared<const Bytes>(PayloadBytes(ids[i]));
-            half[i] = std::make_shared<const Bytes>(payload[i]->begin(), payload[i]->begin() + payload[i]->size() / 2);
+        const Edition editions[] = {EditionNormal, EditionBonus};
+        const std::size_t oldArc04[] = {2017333, 2017084};
+        for (int e = 0; e < 2; ++e) {
+            EditionFiles& f = editions_[e];
+            const PayloadSet& set = *FindPayloadSet(editions[e]);
+            const PayloadSet& otherSet = *FindPayloadSet(editions[1 - e]);
+            const std::size_t oldSizes[kArchiveCount] = {3000, 5000, oldArc04[e]};
+            for (int i = 0; i < kArchiveCount; ++i) {
+                f.old[i] = std::make_shared<const Bytes>(PatternBytes(oldSizes[i], 1 + i + 10 * e));
+                f.payload[i] = std::make_shared<const Bytes>(PayloadBytes(set.entries[i].payloadId));
+                f.half[i] = std::make_shared<const Bytes>(f.payload[i]->begin(),
+                                                          f.payload[i]->begin() + f.payload[i]->size() / 2);
+            }
+            // The other edition's payload of the same size, bytes of the payload's size that
+            // are not it, and an "Arc04.dat" of no edition.
+            f.other[0] = std::make_shared<const Bytes>(PayloadBytes(otherSet.entries[0].payloadId));
+            f.other[1] = std::make_shared<const Bytes>(PatternBytes(f.payload[1]->size(), 7));
+            f.other[2] = std::make_shared<const Bytes>(PatternBytes(700, 8));
+            EncodeJournals(editions[e], f);
         }
-        // Another edition's payload of the same size, and bytes of the payload's size that are not it.
-        other[0] = std::make_shared<const Bytes>(PayloadBytes(129));
-        other[1] = std::make_shared<const Bytes>(PatternBytes(payload[1]->size(), 7));
         junk = std::make_shared<const Bytes>(PatternBytes(700, 9));
         save = std::make_shared<const Bytes>(PatternBytes(100, 20));
+        for (const EditionFiles& f : editions_) {
+            for (int i = 0; i < kArchiveCount; ++i)
+                modelBuffers_.insert({f.old[i].get(), f.payload[i].get(), f.half[i].get(), f.other[i].get()});
+            for (const Shared& journal : f.journals)
+                modelBuffers_.insert(journal.get());
+        }
+        modelBuffers_.insert({junk.get(), save.get()});
+    }
 
+    void EncodeJournals(Edition edition, EditionFiles& f)
+    {
         JournalContents truth;
-        truth.edition = EditionNormal;
+        truth.edition = edition;
         ASSERT_TRUE(SaveFolderMark(dir, truth.saveFolder));
         for (int i = 0; i + 1 < kArchiveCount; ++i) {
             truth.archives[i].existed = true;
-            truth.archives[i].size = static_cast<std::uint32_t>(old[i]->size());
-            ASSERT_TRUE(host::ComputeSha256(old[i]->data(), old[i]->size(), truth.archives[i].sha256));
+            truth.archives[i].size = static_cast<std::uint32_t>(f.old[i]->size());
+            ASSERT_TRUE(host::ComputeSha256(f.old[i]->data(), f.old[i]->size(), truth.archives[i].sha256));
         }
         truth.archives[kArchiveCount - 1].existed = true;
+        Shared* journals = f.journals;
         journals[static_cast<int>(Journal::Preparing)] = Encoded(truth);
         journals[static_cast<int>(Journal::Replacing)] = Encoded(truth);
         JournalContents saves = truth;
@@ -81,73 +162,91 @@ protected:
         damaged[damaged.size() / 2] ^= 0x10;
         journals[static_cast<int>(Journal::Damaged)] = std::make_shared<const Bytes>(damaged);
         JournalContents completing;
-        completing.edition = EditionNormal;
+        completing.edition = edition;
         completing.completing = true;
         journals[static_cast<int>(Journal::Completing)] = Encoded(completing);
         JournalContents planted;
-        planted.edition = EditionNormal;
+        planted.edition = edition;
         planted.removeSaves = true;
         journals[static_cast<int>(Journal::Planted)] = Encoded(planted);
+        JournalContents another = saves;
+        another.edition = edition == EditionNormal ? EditionBonus : EditionNormal;
+        journals[static_cast<int>(Journal::OtherEdition)] = Encoded(another);
     }
 
     Shared Encoded(const JournalContents& contents)
     {
         MemoryFiles scratch(folder);
-        EXPECT_FALSE(WriteJournal(scratch, PatchPathsIn(dir), contents).Failed());
+        EXPECT_FALSE(WriteJournal(scratch, paths, contents).Failed());
         return scratch.Held().at(L"Patch.qv1").bytes;
     }
+
+    const EditionFiles& Of(const State& s) const { return editions_[s.edition == EditionBonus ? 1 : 0]; }
 
     // The folder of the state; the names whose bytes nothing proves the patch's own go into precious.
     MemoryFiles Folder(const State& s, std::set<std::wstring, NoCase>& precious) const
     {
+        const EditionFiles& f = Of(s);
         MemoryFiles files(folder);
         files.Put(L"save00.dat", save);
         files.Put(L"Qsave01.dat", save);
         for (int i = 0; i < kArchiveCount; ++i) {
             const std::wstring archive = kArchiveNames[i];
             switch (s.archives[i]) {
-            case Archive::Old: files.Put(archive, old[i]); break;
-            case Archive::New: files.Put(archive, payload[i]); break;
-            case Archive::Other: files.Put(archive, other[i]); break;
+            case Archive::Old: files.Put(archive, f.old[i]); break;
+            case Archive::New: files.Put(archive, f.payload[i]); break;
+            case Archive::Other: files.Put(archive, f.other[i]); break;
             case Archive::Link: files.PutKind(archive, host::NameKind::Link); precious.insert(archive); break;
             case Archive::Absent: break;
             }
             const std::wstring staged = kStagedNames[i];
             switch (s.staged[i]) {
-            case Staged::Payload: files.Put(staged, payload[i]); break;
-            case Staged::Half: files.Put(staged, half[i]); break;
+            case Staged::Payload: files.Put(staged, f.payload[i]); break;
+            case Staged::Half: files.Put(staged, f.half[i]); break;
             case Staged::Other: files.Put(staged, junk); precious.insert(staged); break;
             case Staged::Absent: break;
             }
-        }
-        for (int i = 0; i + 1 < kArchiveCount; ++i) {
+            // The last archive is never copied: no copy of it proves anything.
+            const std::wstring copy = kCopyNames[i];
             if (s.copies[i] == Copy::Old)
-                files.Put(kCopyNames[i], old[i]);
-            if (s.copies[i] == Copy::Other) {
-                files.Put(kCopyNames[i], junk);
-                precious.insert(kCopyNames[i]);
-            }
+                files.Put(copy, f.old[i]);
+            if (s.copies[i] == Copy::Other)
+                files.Put(copy, junk);
+            if (s.copies[i] == Copy::Other || (s.copies[i] == Copy::Old && i + 1 == kArchiveCount))
+                precious.insert(copy);
         }
         if (s.journal != Journal::None) {
             const bool preparing = s.journal == Journal::Preparing || s.journal == Journal::Completing;
             const std::wstring name = preparing ? kPreparingName : kReplacingName;
-            files.Put(name, journals[static_cast<int>(s.journal)]);
-            if (s.journal == Journal::Damaged)
+            files.Put(name, f.journals[static_cast<int>(s.journal)]);
+            if (s.journal == Journal::Damaged || s.journal == Journal::OtherEdition)
                 precious.insert(name);
+        }
+        if (s.lockInTheWay) {
+            files.Put(kLockName, junk);
+            precious.insert(kLockName);
         }
         return files;
     }
 
-    enum class Now { Old, New, NoneNew, Mixed };
-    Now ArchivesNow(const MemoryFiles& files) const
+    // "Arc04.dat" holds bytes of an edition: its old ones or its payload.
+    static bool HasEdition(const State& s)
     {
+        const Archive last = s.archives[kArchiveCount - 1];
+        return last == Archive::Old || last == Archive::New;
+    }
+
+    enum class Now { Old, New, NoneNew, Mixed };
+    Now ArchivesNow(const MemoryFiles& files, const State& s) const
+    {
+        const EditionFiles& f = Of(s);
         int fresh = 0;
         int asOld = 0;
         for (int i = 0; i < kArchiveCount; ++i) {
             const auto found = files.Held().find(kArchiveNames[i]);
-            const bool file = found != files.Held().end() && found->second.bytes;
-            fresh += file && *found->second.bytes == *payload[i] ? 1 : 0;
-            asOld += file && *found->second.bytes == *old[i] ? 1 : 0;
+            const bool file = found != files.Held().end();
+            fresh += file && SameBytes(found->second.bytes, *f.payload[i]) ? 1 : 0;
+            asOld += file && SameBytes(found->second.bytes, *f.old[i]) ? 1 : 0;
         }
         return fresh == kArchiveCount ? Now::New
                : asOld == kArchiveCount ? Now::Old
@@ -158,16 +257,18 @@ protected:
     static bool Holds(const MemoryFiles& files, const wchar_t* name, const Bytes& bytes)
     {
         const auto found = files.Held().find(name);
-        return found != files.Held().end() && found->second.bytes && *found->second.bytes == bytes;
+        return found != files.Held().end() && SameBytes(found->second.bytes, bytes);
     }
 
-    void Check(const State& s)
+    // The row of the table that decided, or null for none.
+    const char* Check(const State& s)
     {
         std::set<std::wstring, NoCase> precious;
         MemoryFiles files = Folder(s, precious);
         const MemoryFiles::Nodes before = files.Held();
         const RecoveryResult result = Recover(files, s.savesAllowed);
-        const Now now = ArchivesNow(files);
+        Interned(files);
+        const Now now = ArchivesNow(files, s);
         // Every state falls under a row of the table, which the log names.
         EXPECT_TRUE(result.row && *result.row);
 
@@ -189,7 +290,10 @@ protected:
                             return a.first == b.first && a.second.kind == b.second.kind && a.second.bytes == b.second.bytes;
                         }))
                 << "changed while blocked";
-            EXPECT_EQ(result.problem.changed, now == Now::Mixed);
+            // Without an edition no archive is new or old to the recovery.
+            if (HasEdition(s)) {
+                EXPECT_EQ(result.problem.changed, now == Now::Mixed);
+            }
         }
         // Nothing unproven removed, moved or written through; every one of them named.
         for (const std::wstring& name : precious) {
@@ -199,14 +303,19 @@ protected:
                         is->second.bytes == was->second.bytes)
                 << "touched: " << testing::PrintToString(name);
             EXPECT_EQ(result.outcome, Recovery::Blocked);
+            // Without an edition nothing can be ended: an archive is in nobody's way then.
+            const bool archive = name.find(L".dat") != std::wstring::npos;
+            if (archive && !HasEdition(s))
+                continue;
             EXPECT_TRUE(std::any_of(std::begin(result.inTheWay), std::end(result.inTheWay),
                                     [&](const wchar_t* named) { return named && name == named; }))
                 << "not named: " << testing::PrintToString(name);
         }
         // The old bytes stay, in the archive or its copy, until every archive is new.
+        const EditionFiles& f = Of(s);
         for (int i = 0; now != Now::New && i + 1 < kArchiveCount; ++i) {
             const bool had = s.archives[i] == Archive::Old || s.copies[i] == Copy::Old;
-            EXPECT_TRUE(!had || Holds(files, kArchiveNames[i], *old[i]) || Holds(files, kCopyNames[i], *old[i]))
+            EXPECT_TRUE(!had || Holds(files, kArchiveNames[i], *f.old[i]) || Holds(files, kCopyNames[i], *f.old[i]))
                 << "old bytes lost: " << testing::PrintToString(kArchiveNames[i]);
         }
         // The saves go only under the journal of the run that chose it, when allowed, once
@@ -230,26 +339,80 @@ protected:
                 archiveMoved = archiveMoved || std::wstring(named).find(L".dat") != std::wstring::npos;
                 files.Held().erase(named);
             }
-            const RecoveryResult after = Recover(files, s.savesAllowed);
+            const RecoveryResult after = RecoverRemembered(files, s.savesAllowed);
             // Moving an archive away changes the game itself: what it shows then is named anew.
             if (!archiveMoved) {
                 EXPECT_NE(after.outcome, Recovery::Blocked) << Named(result) << "; then " << Named(after);
             }
             if (after.outcome == Recovery::Blocked)
-                return;
+                return result.row;
         }
-        EXPECT_EQ(Recover(files, s.savesAllowed).outcome, Recovery::NothingToDo);
+        EXPECT_EQ(RecoverRemembered(files, s.savesAllowed).outcome, Recovery::NothingToDo);
         for (const auto& node : files.Held())
             EXPECT_EQ(node.first.find(L".qv"), std::wstring::npos) << "left behind: " << testing::PrintToString(node.first);
+        return result.row;
     }
 
-    // No folder on the disk: the lock is the one thing the recovery takes there.
+    // No folder on the disk: the lock is the one thing the recovery takes there, and a
+    // file of its name is what it meets in its place.
     const std::wstring folder = L"C:\\Games\\Quorvint";
     VLib3::VPath dir{folder.c_str()};
+    const PatchPaths paths = PatchPathsIn(dir);
     RecoveryResult Recover(MemoryFiles& files, bool savesAllowed)
     {
-        return RecoverHoldingLock(files, PatchPathsIn(dir), dir, FindPayload, false, savesAllowed);
+        const bool lockInTheWay = files.Held().count(kLockName) != 0;
+        return RecoverHoldingLock(files, paths, dir, FindPayload, lockInTheWay, savesAllowed);
     }
+    // The files the recovery wrote made the very buffers of the model that hold the same
+    // bytes: folders that ended alike are then alike to the pointer.
+    void Interned(MemoryFiles& files) const
+    {
+        for (auto& node : files.Held()) {
+            Shared& bytes = node.second.bytes;
+            if (!bytes || modelBuffers_.count(bytes.get()))
+                continue;
+            for (const EditionFiles& f : editions_)
+                for (const Shared* known : {f.payload, f.old, f.half})
+                    for (int i = 0; i < kArchiveCount; ++i)
+                        if (bytes->size() == known[i]->size() && *bytes == *known[i])
+                            bytes = known[i];
+        }
+    }
+
+    // A run over a folder already met, as the recovery is a function of the folder: the
+    // runs after most states end in a few folders, and each run reads megabytes.
+    struct Remembered {
+        RecoveryResult result;
+        MemoryFiles::Nodes after;
+    };
+    using Seen = std::vector<std::tuple<std::wstring, host::NameKind, const Bytes*, bool>>;
+    std::map<std::pair<bool, Seen>, Remembered> remembered_;
+    std::set<const Bytes*> modelBuffers_;
+    RecoveryResult RecoverRemembered(MemoryFiles& files, bool savesAllowed)
+    {
+        Seen seen;
+        for (const auto& node : files.Held())
+            seen.emplace_back(node.first, node.second.kind, node.second.bytes.get(), node.second.owned);
+        const auto key = std::make_pair(savesAllowed, std::move(seen));
+        const auto found = remembered_.find(key);
+        if (found != remembered_.end()) {
+            files.Held() = found->second.after;
+            return found->second.result;
+        }
+        const RecoveryResult result = Recover(files, savesAllowed);
+        Interned(files);
+        // Only folders of the model's own buffers are remembered: a buffer the recovery
+        // made and nothing holds any more could come back at the same address.
+        bool known = true;
+        for (const auto& entry : key.second)
+            known = known && (!std::get<2>(entry) || modelBuffers_.count(std::get<2>(entry)));
+        for (const auto& node : files.Held())
+            known = known && (!node.second.bytes || modelBuffers_.count(node.second.bytes.get()));
+        if (known)
+            remembered_[key] = Remembered{result, files.Held()};
+        return result;
+    }
+
     static std::string Named(const RecoveryResult& result)
     {
         std::string text = "outcome " + std::to_string(static_cast<int>(result.outcome)) + " failure " +
@@ -259,44 +422,32 @@ protected:
                 text += " " + testing::PrintToString(name);
         return text;
     }
-    Shared old[kArchiveCount], payload[kArchiveCount], half[kArchiveCount], other[kArchiveCount - 1], junk, save;
-    Shared journals[8];
+    EditionFiles editions_[2];
+    Shared junk, save;
 };
 
 TEST_F(RecoveryModel, EveryStateEndsWholeOrNamesWhatIsInTheWay)
 {
-    // The first archive takes every state; the second and the last what tells them apart
-    // from it (the last archive's payload is 2 MB: each of its states costs the most).
-    const Archive firstArchive[] = {Archive::Old, Archive::New, Archive::Other, Archive::Link, Archive::Absent};
-    const Archive secondArchive[] = {Archive::Old, Archive::New};
-    const Archive lastArchive[] = {Archive::Old, Archive::New};
-    const Staged staged[] = {Staged::Absent, Staged::Payload, Staged::Half, Staged::Other};
-    const Staged secondStaged[] = {Staged::Absent, Staged::Half};
-    const Staged lastStaged[] = {Staged::Absent};
-    const Copy copies[] = {Copy::Absent, Copy::Old, Copy::Other};
-    const Copy secondCopies[] = {Copy::Absent, Copy::Old};
+    // Every axis takes each of its values: edition, what each archive, staged file and copy
+    // holds, the journal's kind, stage and choice, the lock's place, whether saves may go.
+    // Their product is millions; every 499th of them (a stride that shares no factor with
+    // any axis' count) lets each value of each axis meet those of the others.
+    constexpr std::uint64_t kStride = 499;
+    std::map<std::string, int> rows;
     int states = 0;
-    for (Archive a0 : firstArchive)
-        for (Archive a1 : secondArchive)
-            for (Archive a4 : lastArchive)
-                for (Staged s0 : staged)
-                    for (Staged s1 : secondStaged)
-                        for (Staged s4 : lastStaged)
-                            for (Copy c0 : copies)
-                                for (Copy c1 : secondCopies)
-                                    for (int j = 0; j < 8; ++j) {
-                                        const State s = {{a0, a1, a4}, {s0, s1, s4}, {c0, c1}, static_cast<Journal>(j),
-                                                         states % 2 == 0};
-                                        SCOPED_TRACE(testing::Message()
-                                                     << "archives " << int(a0) << int(a1) << int(a4) << " staged "
-                                                     << int(s0) << int(s1) << int(s4) << " copies " << int(c0)
-                                                     << int(c1) << " journal " << j << " saves allowed "
-                                                     << s.savesAllowed);
-                                        Check(s);
-                                        ++states;
-                                        if (HasFailure())
-                                            return;
-                                    }
+    for (std::uint64_t number = 0; number < kStates; number += kStride) {
+        const State s = StateNumber(number);
+        const char* row = Check(s);
+        ++rows[row ? row : "(none)"];
+        ++states;
+        if (HasFailure()) {
+            ADD_FAILURE() << "in state " << number << ": " << Described(s);
+            return;
+        }
+    }
+    std::printf("%d states of %llu, by the rows:\n", states, static_cast<unsigned long long>(kStates));
+    for (const auto& row : rows)
+        std::printf("  %6d  %s\n", row.second, row.first.c_str());
     RecordProperty("states", states);
 }
 
@@ -337,7 +488,7 @@ TEST_F(RecoveryModel, ARecoveryKilledAtAnyChangeEndsAtTheNextStart)
                 EXPECT_EQ(next.inTheWay[1], nullptr);
                 continue;
             }
-            const Now now = ArchivesNow(files);
+            const Now now = ArchivesNow(files, start);
             EXPECT_TRUE(now == Now::New || now == Now::Old);
             for (const auto& node : files.Held())
                 EXPECT_EQ(node.first.find(L".qv"), std::wstring::npos)
@@ -362,11 +513,11 @@ TEST_F(RecoveryModel, ACompletionWritesNoDamagedPayload)
     };
     std::set<std::wstring, NoCase> precious;
     MemoryFiles files = Folder({{Archive::Old, Archive::Old, Archive::New}, {}, {}, Journal::None, true}, precious);
-    const RecoveryResult result = RecoverHoldingLock(files, PatchPathsIn(dir), dir, lookup, false, true);
+    const RecoveryResult result = RecoverHoldingLock(files, paths, dir, lookup, false, true);
     EXPECT_EQ(result.outcome, Recovery::Blocked);
     EXPECT_EQ(result.problem.failure, PatchFailure::DamagedProgram);
     EXPECT_STREQ(result.problem.fileName, L"Arc01.dat");
-    EXPECT_TRUE(Holds(files, L"Arc01.dat", *old[1]));
+    EXPECT_TRUE(Holds(files, L"Arc01.dat", *editions_[0].old[1]));
     EXPECT_FALSE(Holds(files, L"Arc01.qvn", damaged));
 }
 
@@ -385,19 +536,19 @@ public:
 TEST_F(RecoveryModel, TheJournalStaysWhileOneOfItsFilesDoes)
 {
     std::set<std::wstring, NoCase> precious;
-    const MemoryFiles state = Folder({{Archive::New, Archive::Old, Archive::Old},
-                                       {Staged::Absent, Staged::Payload, Staged::Absent},
-                                       {Copy::Old, Copy::Old},
-                                       Journal::Replacing,
-                                       true},
-                                      precious);
+    const State start = {{Archive::New, Archive::Old, Archive::Old},
+                         {Staged::Absent, Staged::Payload, Staged::Absent},
+                         {Copy::Old, Copy::Old},
+                         Journal::Replacing,
+                         true};
+    const MemoryFiles state = Folder(start, precious);
     RefusingRemove files(folder);
     files.Held() = state.Held();
     const RecoveryResult result = Recover(files, true);
     EXPECT_EQ(result.outcome, Recovery::Blocked);
     EXPECT_EQ(result.problem.failure, PatchFailure::InUse);
     EXPECT_STREQ(result.problem.fileName, L"Arc01.qvo");
-    EXPECT_EQ(ArchivesNow(files), Now::Old);
+    EXPECT_EQ(ArchivesNow(files, start), Now::Old);
     EXPECT_EQ(files.Held().count(L"Patch.qv2"), 1u);
 }
 
