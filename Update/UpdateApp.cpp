@@ -6,6 +6,7 @@
 #include "Update/decisions/LoggedEngine.h"
 #include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/Unattended.h"
+#include "Update/engine/RealEnginePort.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
 #include "host/HostLibraries.h"

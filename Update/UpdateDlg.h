@@ -5,6 +5,7 @@
 #include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/LoggedView.h"
 #include "Update/decisions/MainDialogLogic.h"
+#include "Update/engine/RealEnginePort.h"
 
 // The installation found when the dialog opened; written once, by OnInitDialog.
 extern InstallInfo g_installInfo;

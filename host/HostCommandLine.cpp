@@ -1,5 +1,7 @@
 #include "host/HostCommandLine.h"
 
+#include "host/HostHandle.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -10,21 +12,14 @@ namespace {
 // The array CommandLineToArgvW hands out, freed on every path.
 class ArgumentArray {
 public:
-    ArgumentArray() : argv_(CommandLineToArgvW(GetCommandLineW(), &count_)) {}
-    ~ArgumentArray()
-    {
-        if (argv_)
-            LocalFree(argv_);
-    }
-    ArgumentArray(const ArgumentArray&) = delete;
-    ArgumentArray& operator=(const ArgumentArray&) = delete;
+    ArgumentArray() : array_(CommandLineToArgvW(GetCommandLineW(), &count_)) {}
 
-    int Count() const { return argv_ ? count_ : 0; }
-    const wchar_t* operator[](int i) const { return argv_[i]; }
+    int Count() const { return array_ ? count_ : 0; }
+    const wchar_t* operator[](int i) const { return static_cast<wchar_t**>(array_.Get())[i]; }
 
 private:
     int count_ = 0;
-    wchar_t** argv_;
+    Owned<LocalMemory> array_;
 };
 
 } // namespace

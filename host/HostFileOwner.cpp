@@ -1,5 +1,7 @@
 #include "host/HostFileOwner.h"
 
+#include "host/HostHandle.h"
+
 #include <windows.h>
 
 #include <aclapi.h>
@@ -10,15 +12,15 @@ namespace {
 
 bool IsTokenUser(PSID sid)
 {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened))
         return false;
+    const KernelHandle token(opened);
     // TOKEN_USER and the SID it points to, which follows it.
     alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     DWORD size = 0;
-    const bool known = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) != FALSE;
-    CloseHandle(token);
-    return known && EqualSid(sid, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+    return GetTokenInformation(token.Get(), TokenUser, buffer, sizeof buffer, &size) &&
+           EqualSid(sid, reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
 }
 
 bool IsAdministratorsGroup(PSID sid)
@@ -38,9 +40,8 @@ bool OwnedByUserOrAdministrators(const wchar_t* path)
     if (GetNamedSecurityInfoW(path, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
                               &descriptor) != ERROR_SUCCESS)
         return true;
-    const bool ours = !owner || IsTokenUser(owner) || IsAdministratorsGroup(owner);
-    LocalFree(descriptor);
-    return ours;
+    const Owned<LocalMemory> ownerHeldIn(descriptor);
+    return !owner || IsTokenUser(owner) || IsAdministratorsGroup(owner);
 }
 
 } // namespace host

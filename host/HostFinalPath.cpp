@@ -1,5 +1,7 @@
 #include "host/HostFinalPath.h"
 
+#include "host/HostHandle.h"
+
 #include <windows.h>
 
 #include <cwchar>
@@ -14,11 +16,9 @@ namespace {
 bool ListedAs(const wchar_t* path, const wchar_t* openedName)
 {
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileExW(path, FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(find);
-    return std::wcscmp(entry.cFileName, openedName) == 0;
+    const Owned<FolderSearch> search =
+        OwnSearch(FindFirstFileExW(path, FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+    return search && std::wcscmp(entry.cFileName, openedName) == 0;
 }
 
 } // namespace
@@ -40,12 +40,13 @@ NamePlace PlaceOf(void* file, const wchar_t* path)
         return NamePlace::CannotTell;
     std::wmemcpy(expected, path, folderLength);
     expected[folderLength] = L'\0';
-    HANDLE folder = CreateFileW(expected, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (folder == INVALID_HANDLE_VALUE)
+    KernelHandle folder = OwnOpened(CreateFileW(expected, FILE_READ_ATTRIBUTES,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder)
         return NamePlace::CannotTell;
-    DWORD at = GetFinalPathNameByHandleW(folder, expected, kFinalPathCapacity, FILE_NAME_NORMALIZED);
-    CloseHandle(folder);
+    DWORD at = GetFinalPathNameByHandleW(folder.Get(), expected, kFinalPathCapacity, FILE_NAME_NORMALIZED);
+    folder.Close();
     const std::size_t nameLength = std::wcslen(slash + 1);
     if (at == 0 || at + 1 + nameLength >= kFinalPathCapacity)
         return NamePlace::CannotTell;

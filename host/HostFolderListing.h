@@ -1,5 +1,5 @@
 #pragma once
-#include "host/HostFileSystem.h"
+#include "host/HostFileStatus.h"
 
 // Listing a folder in one pass, and comparing names as the file system does.
 namespace host {

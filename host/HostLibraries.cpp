@@ -38,6 +38,16 @@ HMODULE LoadBySystemPath(const wchar_t* name)
     return SystemPath(name, path) ? LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH) : nullptr;
 }
 
+// The flag searches the system folder alone; a manifest's redirection still applies.
+// Without KB2533623 the flag is refused: name the file in the system folder itself (for
+// comctl32.dll that is version 5; the dialog's controls still come from version 6 through
+// the manifest).
+HMODULE LoadSystemLibrary(const wchar_t* name)
+{
+    const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module ? module : LoadBySystemPath(name);
+}
+
 } // namespace
 
 bool WindowsDllSearchCalls::SetDefaultDirectoriesToSystemFolder()
@@ -82,48 +92,18 @@ DllSearchLimit LimitDllSearchToSystemFolder()
     return LimitDllSearch(calls);
 }
 
-// The opaque module is the HMODULE itself.
-struct SystemLibrary::Module {};
-
-SystemLibrary::SystemLibrary(const wchar_t* name)
+bool LoadedModule::Close(Value module) noexcept
 {
-    // The flag searches the system folder alone; a manifest's redirection still applies.
-    HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Without KB2533623 the flag is refused: name the file in the system folder itself
-    // (for comctl32.dll that is version 5; the dialog's controls still come from version
-    // 6 through the manifest).
-    if (!module)
-        module = LoadBySystemPath(name);
-    module_ = reinterpret_cast<Module*>(module);
+    return FreeLibrary(static_cast<HMODULE>(module)) != FALSE;
 }
 
-SystemLibrary::~SystemLibrary()
-{
-    if (module_)
-        FreeLibrary(reinterpret_cast<HMODULE>(module_));
-}
-
-SystemLibrary::SystemLibrary(SystemLibrary&& other) noexcept : module_(other.module_)
-{
-    other.module_ = nullptr;
-}
-
-SystemLibrary& SystemLibrary::operator=(SystemLibrary&& other) noexcept
-{
-    if (this != &other) {
-        if (module_)
-            FreeLibrary(reinterpret_cast<HMODULE>(module_));
-        module_ = other.module_;
-        other.module_ = nullptr;
-    }
-    return *this;
-}
+SystemLibrary::SystemLibrary(const wchar_t* name) : module_(LoadSystemLibrary(name)) {}
 
 SystemLibrary::Export SystemLibrary::FindExport(const char* name) const
 {
     if (!module_)
         return nullptr;
-    return reinterpret_cast<Export>(GetProcAddress(reinterpret_cast<HMODULE>(module_), name));
+    return reinterpret_cast<Export>(GetProcAddress(static_cast<HMODULE>(module_.Get()), name));
 }
 
 } // namespace host

@@ -1,4 +1,5 @@
 #pragma once
+#include "host/HostOwned.h"
 
 // DLLs from the system folder only. Players run the patch from a Downloads folder, where
 // a web page may have left a DLL named after one that Windows loads by name.
@@ -54,6 +55,12 @@ public:
     void LoadFromSystemFolder(const wchar_t* name) override;
 };
 
+// A loaded DLL (an HMODULE): FreeLibrary.
+struct LoadedModule {
+    using Value = void*;
+    static bool Close(Value module) noexcept;
+};
+
 // A DLL loaded from the system folder, freed when its owner goes.
 class SystemLibrary {
 public:
@@ -61,13 +68,8 @@ public:
     // the DLLs it needs from there too; a name the manifest redirects (comctl32.dll) comes
     // from the side-by-side store. Not loaded when it cannot be.
     explicit SystemLibrary(const wchar_t* name);
-    ~SystemLibrary();
-    SystemLibrary(SystemLibrary&& other) noexcept;
-    SystemLibrary& operator=(SystemLibrary&& other) noexcept;
-    SystemLibrary(const SystemLibrary&) = delete;
-    SystemLibrary& operator=(const SystemLibrary&) = delete;
 
-    bool Loaded() const { return module_ != nullptr; }
+    bool Loaded() const { return module_.IsOpen(); }
 
     // An exported function as its own type (Function is a pointer to a function); null
     // when the library is not loaded or lacks it.
@@ -81,8 +83,7 @@ private:
     using Export = void (*)();
     Export FindExport(const char* name) const;
 
-    struct Module;
-    Module* module_ = nullptr;  // the HMODULE, kept opaque so no Windows type crosses here
+    Owned<LoadedModule> module_;
 };
 
 } // namespace host

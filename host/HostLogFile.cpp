@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace host {
 namespace {
 
@@ -34,19 +36,14 @@ bool BeginsWith(HANDLE file, const char* header, std::size_t size)
 
 } // namespace
 
-LogFile::~LogFile()
-{
-    if (handle_)
-        CloseHandle(handle_);
-}
-
 FileStatus LogFile::CreateNew(const wchar_t* path)
 {
     // Shared for reading, so that the player can look at it while the run goes on.
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    FileHandle file =
+        OwnOpened(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return LastFileStatus();
-    handle_ = file;
+    file_ = std::move(file);
     return FileStatus::Ok;
 }
 
@@ -58,29 +55,25 @@ FileStatus LogFile::OpenToAppend(const wchar_t* name, const char* header, std::s
     if (length == 0 || length >= kFinalPathCapacity)
         return FileStatus::Other;
     // Never OPEN_ALWAYS: that would create the target of a link that points nowhere.
-    HANDLE file = CreateFileW(path, FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    FileHandle file = OwnOpened(CreateFileW(path, FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) {
         const FileStatus status = LastFileStatus();
         return status == FileStatus::NotFound ? CreateNew(path) : status;
     }
-    if (MayBeLink(file, path)) {
-        CloseHandle(file);
+    if (MayBeLink(file.Get(), path))
         return FileStatus::Link;
-    }
     // A game's archive or the player's own file would be changed by a single line.
-    if (!BeginsWith(file, header, headerSize)) {
-        CloseHandle(file);
+    if (!BeginsWith(file.Get(), header, headerSize))
         return FileStatus::Exists;
-    }
-    handle_ = file;
+    file_ = std::move(file);
     return FileStatus::Ok;
 }
 
 bool LogFile::Append(const void* bytes, std::size_t size)
 {
     DWORD written = 0;
-    return handle_ && size <= MAXDWORD && WriteFile(handle_, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+    return file_ && size <= MAXDWORD && WriteFile(file_.Get(), bytes, static_cast<DWORD>(size), &written, nullptr) &&
            written == size;
 }
 

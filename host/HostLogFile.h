@@ -1,5 +1,6 @@
 #pragma once
-#include "host/HostFileSystem.h"
+#include "host/HostFileStatus.h"
+#include "host/HostHandle.h"
 
 #include <cstddef>
 
@@ -9,11 +10,6 @@ namespace host {
 // that ends abruptly leaves every line before. Closed at the end of the object.
 class LogFile {
 public:
-    LogFile() = default;
-    ~LogFile();
-    LogFile(const LogFile&) = delete;
-    LogFile& operator=(const LogFile&) = delete;
-
     // A new file; Exists when anything of that name is there, which is never touched.
     FileStatus CreateNew(const wchar_t* path);
     // The file's end, or a new file when there is none. Link when the name is a link
@@ -24,7 +20,7 @@ public:
     bool Append(const void* bytes, std::size_t size);
 
 private:
-    void* handle_ = nullptr;
+    FileHandle file_;
 };
 
 } // namespace host

@@ -4,38 +4,16 @@
 
 namespace host {
 
-RegistryKey::~RegistryKey()
+bool RegistryHandle::Close(Value key) noexcept
 {
-    Close();
-}
-
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept : handle_(other.handle_)
-{
-    other.handle_ = nullptr;
-}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        other.handle_ = nullptr;
-    }
-    return *this;
-}
-
-void RegistryKey::Close() noexcept
-{
-    if (handle_)
-        RegCloseKey(static_cast<HKEY>(handle_));
-    handle_ = nullptr;
+    return RegCloseKey(static_cast<HKEY>(key)) == ERROR_SUCCESS;
 }
 
 long RegistryKey::QueryValue(const wchar_t* name, unsigned long* type, void* data, unsigned long* size) const
 {
     DWORD valueType = 0;
     DWORD valueSize = *size;
-    LONG status = RegQueryValueExW(static_cast<HKEY>(handle_), name, nullptr, &valueType,
+    LONG status = RegQueryValueExW(static_cast<HKEY>(key_.Get()), name, nullptr, &valueType,
                                    static_cast<BYTE*>(data), &valueSize);
     *type = valueType;
     *size = valueSize;

@@ -1,22 +1,24 @@
 #pragma once
+#include "host/HostOwned.h"
 
 // The machine registry, read as the 32-bit program reads it.
 namespace host {
 
 constexpr unsigned long kRegistryString = 1;  // REG_SZ
 
-// An open registry key (an HKEY), closed when its owner goes. Moves, never copies, so
-// that exactly one owner closes it.
+// An open registry key (an HKEY): RegCloseKey.
+struct RegistryHandle {
+    using Value = void*;
+    static bool Close(Value key) noexcept;
+};
+
+// An open registry key, closed when its owner goes. Moves, never copies, so that exactly
+// one owner closes it.
 class RegistryKey {
 public:
     RegistryKey() = default;
-    ~RegistryKey();
-    RegistryKey(RegistryKey&& other) noexcept;
-    RegistryKey& operator=(RegistryKey&& other) noexcept;
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
 
-    explicit operator bool() const { return handle_ != nullptr; }
+    explicit operator bool() const { return key_.IsOpen(); }
 
     // RegQueryValueExW: with data null it only reports type and size. Gives the status,
     // 0 on success.
@@ -24,10 +26,9 @@ public:
 
 private:
     friend RegistryKey OpenMachineKey(const wchar_t* subkey);
-    explicit RegistryKey(void* handle) : handle_(handle) {}
-    void Close() noexcept;
+    explicit RegistryKey(void* key) : key_(key) {}
 
-    void* handle_ = nullptr;
+    Owned<RegistryHandle> key_;
 };
 
 // HKEY_LOCAL_MACHINE\subkey, open for reading its values, in the 32-bit view whatever

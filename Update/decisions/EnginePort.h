@@ -18,24 +18,3 @@ public:
     virtual WriteProbe CanWrite(const VLib3::VPath& installDir) = 0;
     virtual PatchResult Apply(const InstallInfo& info, bool removeSaves) = 0;
 };
-
-// The engine itself, on this machine's installation of the game, through `files` (the
-// real ones, or those of a run with /LOG). The game's folders are looked up once, by
-// whichever of recovery and detection comes first.
-class RealEnginePort final : public EnginePort {
-public:
-    explicit RealEnginePort(FileLayer& files = Files()) : files_(files) {}
-
-    void NoSystemErrorBoxes() override;
-    RecoveryResult Recover(bool mayRemoveSaves) override;
-    Detection Detect() override;
-    WriteProbe CanWrite(const VLib3::VPath& installDir) override;
-    PatchResult Apply(const InstallInfo& info, bool removeSaves) override;
-
-private:
-    const Detection& Located();
-
-    FileLayer& files_;
-    Detection located_;
-    bool lookedUp_ = false;
-};

@@ -1,6 +1,6 @@
 // The real port: what the unattended run asks of it must reach Windows. Its other steps
 // are the engine's, tested with the engine.
-#include "Update/decisions/EnginePort.h"
+#include "Update/engine/RealEnginePort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The open-file owner: exactly one owner closes a file. A second close of the same
 // handle would close whatever Windows has given that value to since.
-#include "host/HostFileSystem.h"
+#include "host/HostFileIo.h"
 
 #include "tests/common/TestFiles.h"
 

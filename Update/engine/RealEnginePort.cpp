@@ -1,4 +1,4 @@
-#include "Update/decisions/EnginePort.h"
+#include "Update/engine/RealEnginePort.h"
 
 #include "host/HostErrorMode.h"
 #include "patch/Patch.h"

@@ -1,5 +1,5 @@
 // The copy of an archive kept for an undo: a copy that may not be on the disk is no copy.
-#include "host/HostFileSystem.h"
+#include "host/HostFileMoves.h"
 
 #include "tests/common/TestFiles.h"
 
