@@ -180,7 +180,7 @@ TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 // one message names them all, and once they are moved the next run offers the patch.
 TEST_F(LeftoverRunTest, DialogNamesTheProbeNamesWithTheFilesInTheWay)
 {
-    SampleInstallation game(folder_, kNormalSize);
+    TestGame game(gameDir_, EditionNormal, kInstalled);
     WriteFileBytes(Join(game.Dir(), L"Arc04.qvn"), PatternBytes(500, 3));
     std::vector<std::wstring> moved = {L"Arc04.qvn"};
     for (wchar_t digit = L'0'; digit <= L'9'; ++digit) {

@@ -88,7 +88,7 @@ protected:
     }
 
     // The state in the game's folder, "Patch.qv2" a link where the row says so.
-    void LayOut(const SampleInstallation& game, const SampleState& s)
+    void LayOut(const TestGame& game, const SampleState& s)
     {
         const PatchPaths paths = PatchPathsIn(VLib3::VPath(game.Dir().c_str()));
         JournalContents journal;
@@ -133,7 +133,7 @@ TEST_F(RecoverySampleRunTest, EachRowEndsWholeAndLeavesEveryLinkNamed)
         targets_.clear();
         WriteFileBytes(outside, PatternBytes(200, 11));
         DeleteFileW(log.c_str());
-        SampleInstallation game(folder_, kNormalSize);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
         LayOut(game, s);
         if (HasFatalFailure())
             return;
