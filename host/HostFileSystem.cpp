@@ -46,21 +46,6 @@ FileStatus FlushAndClose(HANDLE file)
     return flushed != FileStatus::Ok ? flushed : closed;
 }
 
-// What the open file is. `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows
-// a link is then the link itself, and says so. Wine follows it all the same; there only
-// the file's real place tells it from the name's.
-NameKind KindOfHandle(HANDLE file, const wchar_t* path)
-{
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    HandleFacts facts;
-    facts.attributesRead = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) != FALSE;
-    facts.attributes = tag.FileAttributes;
-    facts.reparseTag = tag.ReparseTag;
-    if (facts.attributesRead)
-        facts.place = PlaceOf(file, path);
-    return KindFromFacts(facts);
-}
-
 HANDLE OpenAsLink(const wchar_t* path, DWORD access, DWORD share, DWORD flags)
 {
     return CreateFileW(path, access, share, nullptr, OPEN_EXISTING, FlagsToOpenAName(flags), nullptr);
@@ -111,6 +96,21 @@ FileStatus ReadFileAttributes(const wchar_t* path, bool* readOnly)
         return LastFileStatus();
     *readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     return FileStatus::Ok;
+}
+
+// What the open file is. `file` was opened with FILE_FLAG_OPEN_REPARSE_POINT: on Windows
+// a link is then the link itself, and says so. Wine follows it all the same; there only
+// the file's real place tells it from the name's.
+NameKind KindOfHandle(void* file, const wchar_t* path)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    HandleFacts facts;
+    facts.attributesRead = GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) != FALSE;
+    facts.attributes = tag.FileAttributes;
+    facts.reparseTag = tag.ReparseTag;
+    if (facts.attributesRead)
+        facts.place = PlaceOf(file, path);
+    return KindFromFacts(facts);
 }
 
 NameKind KindFromFacts(const HandleFacts& facts)

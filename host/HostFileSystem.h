@@ -37,6 +37,8 @@ enum class NameKind {
     CannotTell,
 };
 NameKind KindOf(const wchar_t* path);
+// The same for a name open as `file` (a HANDLE), opened with FILE_FLAG_OPEN_REPARSE_POINT.
+NameKind KindOfHandle(void* file, const wchar_t* path);
 
 // What an open name says of itself, as read from its handle. The decision is a plain
 // function of these facts, so that a test can give it Windows' values for a link, which
