@@ -4,7 +4,6 @@
 #include "Update/decisions/CommandLine.h"
 #include "Update/decisions/DialogTexts.h"
 #include "Update/decisions/LoggedEngine.h"
-#include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/Unattended.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
@@ -20,15 +19,9 @@ namespace {
 int RunUnattendedLogged(RunLog& log, bool removeSaves) noexcept
 {
     try {
-        if (!log.On()) {
-            RealEnginePort engine;
-            return RunUnattended(engine, removeSaves);
-        }
-        LoggedFiles files(Files(), log);
-        RealEnginePort engine(files);
-        LoggedEngine logged(engine, log);
-        const ExitCode code = RunUnattended(logged, removeSaves);
-        log.Line((LogLine() << "exit code ").Number(static_cast<std::uint32_t>(code)));
+        RunEngine engine(log);
+        const ExitCode code = RunUnattended(engine.Port(), removeSaves);
+        log.Say("exit code %u", {static_cast<std::uint32_t>(code)});
         return code;
     } catch (...) {
         return ExitUnexpectedError;
@@ -59,7 +52,7 @@ BOOL CUpdateApp::InitInstance(ProgramLog& log)
         ShowAppMessage(texts::kNoDialog);
         m_exitCode = ExitUnexpectedError;
     }
-    log.Log().Line((LogLine() << "exit code ").Number(static_cast<std::uint32_t>(m_exitCode)));
+    log.Log().Say("exit code %u", {static_cast<std::uint32_t>(m_exitCode)});
     if (log.Log().Failed())
         ShowAppMessage(LogNotWrittenMessage(log.Path()));
     return FALSE;
@@ -87,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         // first), only the exit code, whatever became of the log.
         return RunUnattendedLogged(log.Log(), options.removeSaves);
     case RunMode::BadCommandLine:
-        log.Log().Line(LogLine() << "command line not understood: nothing done, exit code 2");
+        log.Log().Say("command line not understood: nothing done, exit code 2");
         return ExitBadCommandLine;
     }
     theApp.InitInstance(log);

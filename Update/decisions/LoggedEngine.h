@@ -2,6 +2,7 @@
 // it found and decided: the recovery, detection, the write probe and the patch.
 #pragma once
 #include "Update/decisions/EnginePort.h"
+#include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/RunLog.h"
 
 class LoggedEngine final : public EnginePort {
@@ -17,6 +18,23 @@ public:
 private:
     EnginePort& engine_;
     RunLog& log_;
+};
+
+// The engine of this run on this machine: with lines going somewhere, its files and its
+// results are logged; otherwise it is the plain engine.
+class RunEngine {
+public:
+    explicit RunEngine(RunLog& log);
+    RunEngine(const RunEngine&) = delete;
+    RunEngine& operator=(const RunEngine&) = delete;
+
+    EnginePort& Port() { return port_; }
+
+private:
+    LoggedFiles files_;
+    RealEnginePort engine_;
+    LoggedEngine logged_;
+    EnginePort& port_;
 };
 
 // The lines' words for the engine's results.

@@ -1,30 +1,43 @@
 #include "Update/decisions/RunLog.h"
 
-LogLine& LogLine::operator<<(const wchar_t* text)
+LogLine& LogLine::Put(const char* format, std::initializer_list<LogArg> args)
 {
-    for (; text && *text && length_ + 1 < kCapacity; ++text)
-        text_[length_++] = *text;
+    const LogArg* arg = args.begin();
+    for (; *format; ++format) {
+        if (*format != '%') {
+            if (length_ + 1 < kCapacity)
+                text_[length_++] = static_cast<unsigned char>(*format);
+            continue;
+        }
+        // A width digit, then the kind; the digits are put down from the right.
+        std::size_t width = 1;
+        if (format[1] >= '1' && format[1] <= '9')
+            width = static_cast<std::size_t>(*++format - '0');
+        const char kind = *++format;
+        const LogArg value = *arg++;
+        wchar_t digits[11];
+        const wchar_t* wide = value.text;
+        const char* narrow = nullptr;
+        if (kind == 'a') {
+            wide = nullptr;
+            narrow = value.word;
+        } else if (kind == 'u') {
+            std::size_t at = 10;
+            digits[at] = L'\0';
+            std::uint32_t number = value.number;
+            do {
+                digits[--at] = static_cast<wchar_t>(L'0' + number % 10);
+                number /= 10;
+            } while (number || 10 - at < width);
+            wide = digits + at;
+        }
+        for (; wide && *wide && length_ + 1 < kCapacity; ++wide)
+            text_[length_++] = *wide;
+        for (; narrow && *narrow && length_ + 1 < kCapacity; ++narrow)
+            text_[length_++] = static_cast<unsigned char>(*narrow);
+    }
     text_[length_] = L'\0';
     return *this;
-}
-
-LogLine& LogLine::operator<<(const char* ascii)
-{
-    for (; ascii && *ascii && length_ + 1 < kCapacity; ++ascii)
-        text_[length_++] = static_cast<wchar_t>(*ascii);
-    text_[length_] = L'\0';
-    return *this;
-}
-
-LogLine& LogLine::Number(std::uint32_t number, std::size_t width)
-{
-    char digits[11] = {};
-    std::size_t at = 10;
-    do {
-        digits[--at] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number || 10 - at < width);
-    return *this << digits + at;
 }
 
 std::size_t ToUtf8(const wchar_t* text, std::size_t length, char* out)
@@ -62,7 +75,7 @@ void RunLog::Line(const LogLine& line) noexcept
     if (!output_)
         return;
     LogLine whole;
-    whole.Number(output_->Milliseconds(), 6) << " ms  " << line.Text();
+    whole.Put("%6u ms  %s", {output_->Milliseconds(), line.Text()});
     char bytes[3 * LogLine::kCapacity + 2];
     std::size_t size = ToUtf8(whole.Text(), whole.Length(), bytes);
     for (std::size_t i = 0; i < 5 && bytes[i] == '0'; ++i)
@@ -77,4 +90,12 @@ void RunLog::Line(const LogLine& line) noexcept
     bytes[size++] = '\n';
     if (!output_->Append(bytes, size))
         failed_ = true;
+}
+
+void RunLog::Say(const char* format, std::initializer_list<LogArg> args) noexcept
+{
+    if (!output_)
+        return;
+    LogLine line;
+    Line(line.Put(format, args));
 }

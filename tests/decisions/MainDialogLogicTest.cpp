@@ -84,8 +84,9 @@ TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
         engine.detection = c.detection;
         engine.canWrite = c.canWrite;
         InstallInfo found;
+        RunLog off;
 
-        EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
+        EXPECT_EQ(InitialiseMainDialog(view, engine, found, off), c.keepOpen);
         EXPECT_EQ(calls, c.calls);
         EXPECT_TRUE(view.ticked);
         EXPECT_STREQ(found.installDir.Text(), c.detection.info.installDir.Text());
@@ -119,7 +120,8 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         engine.recovery = c.recovery;
         engine.detection = Found(EditionNormal);
         InstallInfo found;
-        EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
+        RunLog off;
+        EXPECT_EQ(InitialiseMainDialog(view, engine, found, off), c.keepOpen);
         ASSERT_GE(calls.size(), 3u);
         EXPECT_EQ(calls[0], L"recover");
         EXPECT_EQ(calls[1], Message(RecoveryMessage(c.recovery)));
@@ -154,7 +156,8 @@ TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
         engine.patchResult = c.result;
         const InstallInfo info = Found(EditionBonus).info;
 
-        RunStartCommand(view, engine, info);
+        RunLog off;
+        RunStartCommand(view, engine, info, off);
 
         const std::vector<std::wstring> expected = {L"read check", L"patch", Message(c.message), kEnd};
         EXPECT_EQ(calls, expected);
