@@ -8,30 +8,26 @@
 
 namespace {
 
-// As the version record in Update.rc says.
-const char kProgramVersion[] = "Update.exe 1.0.0.1";
-
 // The most files a day's runs with /LOG alone make before the name runs out.
 constexpr std::uint32_t kLogsADay = 999;
 
 void AppendCommandLine(LogLine& line, const std::vector<std::wstring>& args)
 {
-    line.Put(args.empty() ? "command line: (none)" : "command line:");
-    // Each argument in quotes: where one begins and ends shows, spaces and all.
+    line.Put(args.empty() ? LogEvent::NoCommandLine : LogEvent::CommandLine);
     for (const std::wstring& arg : args)
-        line.Put(" \"%s\"", {arg.c_str()});
+        line.Put(LogEvent::Argument, {arg.c_str()});
 }
 
 void AppendUninstallEntry(LogLine& line)
 {
-    line.Put("uninstall entry HKLM\\%s: ", {kUninstallKey});
+    line.Put(LogEvent::UninstallEntry, {kUninstallKey});
     const LinkedPtr<UninstallKey> key = OpenUninstallKey();
     if (!key)
-        return void(line.Put("not there, or cannot be opened"));
+        return void(line.Put(LogEvent::NoUninstallEntry));
     const LinkedPtr<std::wstring> location = key->ReadInstallLocationText();
     if (!location)
-        return void(line.Put("%s not there, or not text", {kInstallLocation}));
-    line.Put("%s = \"%s\"", {kInstallLocation, location->c_str()});
+        return void(line.Put(LogEvent::NoInstallLocation, {kInstallLocation}));
+    line.Put(LogEvent::InstallLocation, {kInstallLocation, location->c_str()});
 }
 
 } // namespace
@@ -66,7 +62,7 @@ host::FileStatus ProgramLog::Open(const RunOptions& options)
     const std::uint32_t today = start_.date;
     for (std::uint32_t number = 1;; ++number) {
         LogLine name;
-        name.Put("%sQuorvint Update %u-%2u-%2u #%3u.log", {folder, today / 10000, today / 100 % 100, today % 100, number});
+        name.Put(LogEvent::LogFileName, {folder, today / 10000, today / 100 % 100, today % 100, number});
         const host::FileStatus status = file_.CreateNew(name.Text());
         if (status != host::FileStatus::Exists || number == kLogsADay) {
             path_ = name.Text();
@@ -79,12 +75,11 @@ void ProgramLog::WriteStart(const std::vector<std::wstring>& args)
 {
     LogLine command, entry;
     log_.Header();
-    log_.Say(QUORVINT_PLACEHOLDER_BUILD ? "%a, placeholder build: not the game's data" : "%a, release build",
-             {kProgramVersion});
+    log_.Say(LogEvent::Version,
+             {QUORVINT_PLACEHOLDER_BUILD ? "placeholder build: not the game's data" : "release build"});
     const host::WindowsVersionNumbers windows = host::WindowsVersion();
     const char* wine = host::WineVersion();
-    log_.Say(wine ? "Windows %u.%u.%u, under Wine %a" : "Windows %u.%u.%u, not under Wine",
-             {windows.major, windows.minor, windows.build, wine});
+    log_.Say(wine ? LogEvent::WindowsUnderWine : LogEvent::Windows, {windows.major, windows.minor, windows.build, wine});
     AppendCommandLine(command, args);
     log_.Line(command);
     AppendUninstallEntry(entry);

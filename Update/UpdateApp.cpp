@@ -21,7 +21,7 @@ int RunUnattendedLogged(RunLog& log, bool removeSaves) noexcept
     try {
         RunEngine engine(log);
         const ExitCode code = RunUnattended(engine.Port(), removeSaves);
-        log.Say("exit code %u", {static_cast<std::uint32_t>(code)});
+        log.Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(code)});
         return code;
     } catch (...) {
         return ExitUnexpectedError;
@@ -52,7 +52,7 @@ BOOL CUpdateApp::InitInstance(ProgramLog& log)
         ShowAppMessage(texts::kNoDialog);
         m_exitCode = ExitUnexpectedError;
     }
-    log.Log().Say("exit code %u", {static_cast<std::uint32_t>(m_exitCode)});
+    log.Log().Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(m_exitCode)});
     if (log.Log().Failed())
         ShowAppMessage(LogNotWrittenMessage(log.Path()));
     return FALSE;
@@ -80,7 +80,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         // first), only the exit code, whatever became of the log.
         return RunUnattendedLogged(log.Log(), options.removeSaves);
     case RunMode::BadCommandLine:
-        log.Log().Say("command line not understood: nothing done, exit code 2");
+        log.Log().Say(LogEvent::BadCommandLine);
         return ExitBadCommandLine;
     }
     theApp.InitInstance(log);

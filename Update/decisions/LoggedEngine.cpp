@@ -23,24 +23,24 @@ RunEngine::RunEngine(RunLog& log)
 void AppendPatchResult(LogLine& line, const PatchResult& result)
 {
     if (result.outcome != PatchOutcome::Failed) {
-        line.Put("%a", {result.outcome == PatchOutcome::Applied ? "applied" : "no payloads for this edition"});
+        line.Put(LogEvent::Word, {result.outcome == PatchOutcome::Applied ? "applied" : "no payloads for this edition"});
         return;
     }
-    line.Put(result.fileName ? "%a at %s%a" : "%a%s%a", {kFailureWords[static_cast<int>(result.failure)],
-                                                       result.fileName,
-                                                       result.changed ? ", archives left mixed" : nullptr});
+    line.Put(result.fileName ? LogEvent::FailedAt : LogEvent::Words,
+             {kFailureWords[static_cast<int>(result.failure)], result.fileName,
+              result.changed ? ", archives left mixed" : nullptr});
 }
 
 void AppendRecovery(LogLine& line, const RecoveryResult& result)
 {
-    line.Put("%a", {kRecoveryWords[static_cast<int>(result.outcome)]});
+    line.Put(LogEvent::Word, {kRecoveryWords[static_cast<int>(result.outcome)]});
     if (result.outcome != Recovery::Blocked)
         return;
-    line.Put(" (archives %a): ", {kRecoveryWords[static_cast<int>(result.archives)]});
+    line.Put(LogEvent::Blocked, {kRecoveryWords[static_cast<int>(result.archives)]});
     AppendPatchResult(line, result.problem);
     for (const wchar_t* name : result.inTheWay) {
         if (name)
-            line.Put("; in the way: %s", {name});
+            line.Put(LogEvent::InTheWay, {name});
     }
 }
 
@@ -48,9 +48,12 @@ RecoveryResult LoggedEngine::Recover(bool mayRemoveSaves)
 {
     const RecoveryResult result = engine_.Recover(mayRemoveSaves);
     LogLine line;
-    AppendRecovery(line.Put("recovery: "), result);
-    line.Put(result.row ? "; by the row: %a%a" : "%a%a",
-             {result.row, result.savesRemoved ? "; the interrupted patch's saves removed" : nullptr});
+    AppendRecovery(line.Put(LogEvent::Recovery), result);
+    const char* saves = result.savesRemoved ? "; the interrupted patch's saves removed" : nullptr;
+    if (result.row)
+        line.Put(LogEvent::ByTheRow, {result.row, saves});
+    else
+        line.Put(LogEvent::Word, {saves});
     log_.Line(line);
     return result;
 }
@@ -59,18 +62,18 @@ Detection LoggedEngine::Detect()
 {
     const Detection detection = engine_.Detect();
     const InstallInfo& info = detection.info;
-    log_.Say("detection: %a", {kDetectWords[static_cast<int>(detection.status)]});
+    log_.Say(LogEvent::Detection, {kDetectWords[static_cast<int>(detection.status)]});
     if (detection.status != DetectStatus::Ok)
         return detection;
     if (info.installDir.IsEmpty()) {
-        log_.Say("not installed: no install folder, or no Arc04.dat in it");
+        log_.Say(LogEvent::NotInstalled);
         return detection;
     }
-    log_.Say("install folder: %s", {info.installDir.Text()});
-    log_.Say("save folder: %s", {info.saveDir.Text()});
+    log_.Say(LogEvent::InstallFolder, {info.installDir.Text()});
+    log_.Say(LogEvent::SaveFolder, {info.saveDir.Text()});
     // The size detection measured: the archive may have changed since.
     const bool known = info.edition >= EditionUnknown && info.edition <= EditionBonusPatched;
-    log_.Say("Arc04.dat: %u bytes, edition %a", {static_cast<std::uint32_t>(detection.archiveSize),
+    log_.Say(LogEvent::Archive, {static_cast<std::uint32_t>(detection.archiveSize),
                                                  known ? kEditionWords[info.edition] : "?"});
     return detection;
 }
@@ -78,16 +81,16 @@ Detection LoggedEngine::Detect()
 WriteProbe LoggedEngine::CanWrite(const VLib3::VPath& installDir)
 {
     const WriteProbe probe = engine_.CanWrite(installDir);
-    log_.Say("write probe: %a", {kProbeWords[static_cast<int>(probe)]});
+    log_.Say(LogEvent::WriteProbe, {kProbeWords[static_cast<int>(probe)]});
     return probe;
 }
 
 PatchResult LoggedEngine::Apply(const InstallInfo& info, bool removeSaves)
 {
-    log_.Say(removeSaves ? "patch, removing the saves" : "patch, keeping the saves");
+    log_.Say(removeSaves ? LogEvent::PatchRemovingSaves : LogEvent::PatchKeepingSaves);
     const PatchResult result = engine_.Apply(info, removeSaves);
     LogLine line;
-    AppendPatchResult(line.Put("patch: "), result);
+    AppendPatchResult(line.Put(LogEvent::Patch), result);
     log_.Line(line);
     return result;
 }

@@ -14,7 +14,7 @@ void AppendStatus(LogLine& line, FileLayer::Status status, std::uint32_t code)
     const bool system = status != FileLayer::Status::Ok && status != FileLayer::Status::NotFound &&
                         status != FileLayer::Status::Link;
     const char* name = host::ErrorName(code);
-    line.Put(!system ? "%a" : name ? "%a (error %u %a)" : "%a (error %u)",
+    line.Put(!system ? LogEvent::Word : name ? LogEvent::SystemError : LogEvent::SystemErrorCode,
              {kStatusWords[static_cast<int>(status)], code, name});
 }
 
@@ -23,7 +23,7 @@ FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wch
 {
     const std::uint32_t code = host::LastErrorCode();
     LogLine line;
-    line.Put(bytes ? "%a%s%a%s, %u bytes written: " : "%a%s%a%s: ", {what, path, joiner, second, bytes});
+    line.Put(bytes ? LogEvent::FileClosed : LogEvent::FileCall, {what, path, joiner, second, bytes});
     AppendStatus(line, status, code);
     log_.Line(line);
     return status;
@@ -77,7 +77,7 @@ FileLayer::Status LoggedFiles::ProbeExclusiveWrite(const wchar_t* path)
 bool LoggedFiles::FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
 {
     const bool known = files_.FreeDiskBytes(folder, bytes);
-    log_.Say(known ? "free space at %s: %u MiB" : "free space at %s: unknown",
+    log_.Say(known ? LogEvent::FreeSpace : LogEvent::FreeSpaceUnknown,
              {folder, known ? static_cast<std::uint32_t>(*bytes >> 20) : 0u});
     return known;
 }
@@ -105,7 +105,7 @@ bool LoggedFiles::OwnedByUserOrAdministrators(const wchar_t* path)
 {
     const bool owned = files_.OwnedByUserOrAdministrators(path);
     if (!owned)
-        log_.Say("owned by neither the user nor the Administrators: %s", {path});
+        log_.Say(LogEvent::NotOwned, {path});
     return owned;
 }
 
@@ -113,7 +113,7 @@ host::NameKind LoggedFiles::KindOf(const wchar_t* path)
 {
     const host::NameKind kind = files_.KindOf(path);
     if (kind == host::NameKind::Link || kind == host::NameKind::CannotTell)
-        log_.Say(kind == host::NameKind::Link ? "a link: %s" : "cannot tell what it is: %s", {path});
+        log_.Say(kind == host::NameKind::Link ? LogEvent::Link : LogEvent::CannotTell, {path});
     return kind;
 }
 

@@ -13,7 +13,7 @@ const wchar_t* EditionText(std::int32_t edition)
 // The message as the player sees it, and the same in the log.
 void Tell(MainDialogView& view, RunLog& log, const std::wstring& text)
 {
-    log.Say("message: %s", {text.c_str()});
+    log.Say(LogEvent::Message, {text.c_str()});
     view.ShowMessage(text);
 }
 

@@ -1,5 +1,38 @@
 #include "Update/decisions/RunLog.h"
 
+namespace {
+
+// The words of every event, one after another in the order of LogEvent: no address of
+// their own each, so no relocation either.
+#define QUORVINT_LOG_WORDS(name, format) format "\0"
+constexpr char kEventWords[] = QUORVINT_LOG_EVENTS(QUORVINT_LOG_WORDS);
+#undef QUORVINT_LOG_WORDS
+
+// One terminator an event, and the literal's own: words never hold one of their own.
+#define QUORVINT_LOG_COUNT(name, format) +1
+constexpr int kEvents = 0 QUORVINT_LOG_EVENTS(QUORVINT_LOG_COUNT);
+#undef QUORVINT_LOG_COUNT
+constexpr int Terminators(const char* words, std::size_t size)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        count += words[i] == '\0';
+    return count;
+}
+static_assert(Terminators(kEventWords, sizeof kEventWords) == kEvents + 1, "one set of words an event");
+
+} // namespace
+
+LogLine& LogLine::Put(LogEvent event, std::initializer_list<LogArg> args)
+{
+    const char* format = kEventWords;
+    for (int skip = static_cast<int>(event); skip > 0; --skip) {
+        while (*format++) {
+        }
+    }
+    return Put(format, args);
+}
+
 LogLine& LogLine::Put(const char* format, std::initializer_list<LogArg> args)
 {
     const LogArg* arg = args.begin();
@@ -14,9 +47,12 @@ LogLine& LogLine::Put(const char* format, std::initializer_list<LogArg> args)
         if (format[1] >= '1' && format[1] <= '9')
             width = static_cast<std::size_t>(*++format - '0');
         const char kind = *++format;
+        // A mark cut off at the end, or without its argument: the line ends there.
+        if (!kind || arg == args.end())
+            break;
         const LogArg value = *arg++;
         wchar_t digits[11];
-        const wchar_t* wide = value.text;
+        const wchar_t* wide = kind == 's' ? value.text : nullptr;
         const char* narrow = nullptr;
         if (kind == 'a') {
             wide = nullptr;
@@ -75,7 +111,7 @@ void RunLog::Line(const LogLine& line) noexcept
     if (!output_)
         return;
     LogLine whole;
-    whole.Put("%6u ms  %s", {output_->Milliseconds(), line.Text()});
+    whole.Put(LogEvent::Time, {output_->Milliseconds(), line.Text()});
     char bytes[3 * LogLine::kCapacity + 2];
     std::size_t size = ToUtf8(whole.Text(), whole.Length(), bytes);
     for (std::size_t i = 0; i < 5 && bytes[i] == '0'; ++i)
@@ -92,10 +128,10 @@ void RunLog::Line(const LogLine& line) noexcept
         failed_ = true;
 }
 
-void RunLog::Say(const char* format, std::initializer_list<LogArg> args) noexcept
+void RunLog::Say(LogEvent event, std::initializer_list<LogArg> args) noexcept
 {
     if (!output_)
         return;
     LogLine line;
-    Line(line.Put(format, args));
+    Line(line.Put(event, args));
 }

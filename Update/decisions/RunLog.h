@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "Update/decisions/LogEvents.h"
+
 // One argument of a line; the line's format says which kind each one is.
 union LogArg {
     constexpr LogArg(const wchar_t* text) : text(text) {}
@@ -16,7 +18,7 @@ union LogArg {
 
     const wchar_t* text;   // %s: a path, a message, the player's argument; null adds nothing
     const char* word;      // %a: the log's own words, ASCII; null adds nothing
-    std::uint32_t number;  // %u in decimal; %2u, %3u, %6u with leading zeros to that width
+    std::uint32_t number;  // %u in decimal; %2u ... %9u with leading zeros to that width
 };
 
 // One line as it is put together; whatever does not fit is cut off.
@@ -28,7 +30,10 @@ public:
 
     // Adds `format`'s words, each mark replaced by the next of `args`: one builder for
     // every line, so that a line costs its words and its arguments, not code of its own.
+    // A mark without its argument ends the line; one of another kind adds nothing.
     LogLine& Put(const char* format, std::initializer_list<LogArg> args = {});
+    // The same with the event's words from the table.
+    LogLine& Put(LogEvent event, std::initializer_list<LogArg> args = {});
 
     const wchar_t* Text() const { return text_; }
     std::size_t Length() const { return length_; }
@@ -66,8 +71,8 @@ public:
     void Header() noexcept;
     // Writes "   123 ms  " and the line, its line breaks made spaces, and "\r\n".
     void Line(const LogLine& line) noexcept;
-    // A line of one Put.
-    void Say(const char* format, std::initializer_list<LogArg> args = {}) noexcept;
+    // A line of one event.
+    void Say(LogEvent event, std::initializer_list<LogArg> args = {}) noexcept;
 
 private:
     LogOutput* output_ = nullptr;

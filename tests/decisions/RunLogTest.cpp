@@ -33,7 +33,7 @@ TEST(RunLog, WritesEachLineInUtf8WithItsTime)
         StringLogOutput output;
         output.now = c.now;
         RunLog log(&output);
-        log.Say("%s", {c.text.c_str()});
+        log.Line(LogLine().Put("%s", {c.text.c_str()}));
         EXPECT_EQ(output.bytes, c.line);
         EXPECT_FALSE(log.Failed());
     }
@@ -62,6 +62,26 @@ TEST(RunLog, PutsWordsNumbersAndPathsTogether)
     EXPECT_STREQ(LogLine().Put("no marks").Text(), L"no marks");
 }
 
+// A format that asks for more than it is given never reads past its arguments or its end.
+TEST(RunLog, AMarkWithoutItsArgumentEndsTheLine)
+{
+    const struct {
+        const char* format;
+        const wchar_t* text;
+    } cases[] = {
+        {"copy %s to new %s: ok", L"copy a to new "},
+        {"%s, %u bytes", L"a, "},
+        {"cut %", L"cut "},
+        {"cut %3", L"cut "},
+        {"%x and %s", L" and "},  // no such kind: its argument adds nothing
+    };
+    for (const auto& c : cases) {
+        LogLine line;
+        line.Put(c.format, {L"a"});
+        EXPECT_STREQ(line.Text(), c.text) << c.format;
+    }
+}
+
 // A path of any length cannot write past the line's room.
 TEST(RunLog, CutsALineThatDoesNotFit)
 {
@@ -80,11 +100,11 @@ TEST(RunLog, RemembersAFailureAndGoesOn)
 {
     StringLogOutput output;
     RunLog log(&output);
-    log.Say("one");
+    log.Line(LogLine().Put("one"));
     output.full = true;
-    log.Say("two");
+    log.Line(LogLine().Put("two"));
     output.full = false;
-    log.Say("three");
+    log.Line(LogLine().Put("three"));
     EXPECT_TRUE(log.Failed());
     EXPECT_EQ(output.bytes, "     0 ms  one\r\n     0 ms  three\r\n");
 }
@@ -92,12 +112,12 @@ TEST(RunLog, RemembersAFailureAndGoesOn)
 TEST(RunLog, OffOrUnopenedWritesNothing)
 {
     RunLog off;
-    off.Say("x");
+    off.Say(LogEvent::ExitCode, {1u});
     EXPECT_FALSE(off.On());
     EXPECT_FALSE(off.Failed());
 
     RunLog unopened(nullptr);
-    unopened.Say("x");
+    unopened.Say(LogEvent::ExitCode, {1u});
     EXPECT_FALSE(unopened.On());
     EXPECT_TRUE(unopened.Failed());
 }
