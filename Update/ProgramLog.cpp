@@ -8,33 +8,26 @@
 
 namespace {
 
-// As the version record in Update.rc says.
-const char kProgramVersion[] = "Update.exe 1.0.0.1";
-
 // The most files a day's runs with /LOG alone make before the name runs out.
-constexpr int kLogsADay = 999;
+constexpr std::uint32_t kLogsADay = 999;
 
 void AppendCommandLine(LogLine& line, const std::vector<std::wstring>& args)
 {
-    line << "command line:";
-    if (args.empty())
-        line << " (none)";
-    // Each argument in quotes: where one begins and ends shows, spaces and all.
+    line.Put(args.empty() ? LogEvent::NoCommandLine : LogEvent::CommandLine);
     for (const std::wstring& arg : args)
-        line << " \"" << arg << "\"";
+        line.Put(LogEvent::Argument, {arg.c_str()});
 }
 
 void AppendUninstallEntry(LogLine& line)
 {
-    line << "uninstall entry HKLM\\" << kUninstallKey;
+    line.Put(LogEvent::UninstallEntry, {kUninstallKey});
     const LinkedPtr<UninstallKey> key = OpenUninstallKey();
     if (!key)
-        return void(line << ": not there, or cannot be opened");
+        return void(line.Put(LogEvent::NoUninstallEntry));
     const LinkedPtr<std::wstring> location = key->ReadInstallLocationText();
-    line << ": " << kInstallLocation;
     if (!location)
-        return void(line << " not there, or not text");
-    line << " = \"" << *location << "\"";
+        return void(line.Put(LogEvent::NoInstallLocation, {kInstallLocation}));
+    line.Put(LogEvent::InstallLocation, {kInstallLocation, location->c_str()});
 }
 
 } // namespace
@@ -63,35 +56,30 @@ host::FileStatus ProgramLog::Open(const RunOptions& options)
         return file_.OpenToAppend(path_.c_str(), kLogHeader, sizeof kLogHeader - 1);
     }
     // A new name for each run, so that no log, ours or another's, is ever overwritten.
-    const std::wstring folder = host::TempFolder();
-    if (folder.empty())
+    wchar_t folder[host::kTempFolderCapacity];
+    if (!host::TempFolder(folder))
         return host::FileStatus::NotFound;
     const std::uint32_t today = start_.date;
-    host::FileStatus status = host::FileStatus::Exists;
-    for (int number = 1; number <= kLogsADay && status == host::FileStatus::Exists; ++number) {
+    for (std::uint32_t number = 1;; ++number) {
         LogLine name;
-        (name << folder << "Quorvint Update ").Number(today / 10000) << "-";
-        name.Number(today / 100 % 100, 2) << "-";
-        name.Number(today % 100, 2) << " #";
-        name.Number(static_cast<std::uint32_t>(number), 3) << ".log";
-        path_ = name.Text();
-        status = file_.CreateNew(path_.c_str());
+        name.Put(LogEvent::LogFileName, {folder, today / 10000, today / 100 % 100, today % 100, number});
+        const host::FileStatus status = file_.CreateNew(name.Text());
+        if (status != host::FileStatus::Exists || number == kLogsADay) {
+            path_ = name.Text();
+            return status;
+        }
     }
-    return status;
 }
 
 void ProgramLog::WriteStart(const std::vector<std::wstring>& args)
 {
-    LogLine version, system, command, entry;
+    LogLine command, entry;
     log_.Header();
-    log_.Line(version << kProgramVersion
-                      << (QUORVINT_PLACEHOLDER_BUILD ? ", placeholder build: not the game's data" : ", release build"));
+    log_.Say(LogEvent::Version,
+             {QUORVINT_PLACEHOLDER_BUILD ? "placeholder build: not the game's data" : "release build"});
     const host::WindowsVersionNumbers windows = host::WindowsVersion();
-    (system << "Windows ").Number(windows.major) << ".";
-    system.Number(windows.minor) << ".";
-    system.Number(windows.build);
     const char* wine = host::WineVersion();
-    log_.Line(wine ? system << ", under Wine " << wine : system << ", not under Wine");
+    log_.Say(wine ? LogEvent::WindowsUnderWine : LogEvent::Windows, {windows.major, windows.minor, windows.build, wine});
     AppendCommandLine(command, args);
     log_.Line(command);
     AppendUninstallEntry(entry);

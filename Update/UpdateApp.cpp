@@ -4,9 +4,8 @@
 #include "Update/decisions/CommandLine.h"
 #include "Update/decisions/DialogTexts.h"
 #include "Update/decisions/LoggedEngine.h"
-#include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/Unattended.h"
-#include "Update/engine/RealEnginePort.h"
+#include "Update/engine/RunEngine.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
 #include "host/HostLibraries.h"
@@ -21,15 +20,9 @@ namespace {
 int RunUnattendedLogged(RunLog& log, bool removeSaves) noexcept
 {
     try {
-        if (!log.On()) {
-            RealEnginePort engine;
-            return RunUnattended(engine, removeSaves);
-        }
-        LoggedFiles files(Files(), log);
-        RealEnginePort engine(files);
-        LoggedEngine logged(engine, log);
-        const ExitCode code = RunUnattended(logged, removeSaves);
-        log.Line((LogLine() << "exit code ").Number(static_cast<std::uint32_t>(code)));
+        RunEngine engine(log);
+        const ExitCode code = RunUnattended(engine.Port(), removeSaves);
+        log.Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(code)});
         return code;
     } catch (...) {
         return ExitUnexpectedError;
@@ -60,7 +53,7 @@ BOOL CUpdateApp::InitInstance(ProgramLog& log)
         ShowAppMessage(texts::kNoDialog);
         m_exitCode = ExitUnexpectedError;
     }
-    log.Log().Line((LogLine() << "exit code ").Number(static_cast<std::uint32_t>(m_exitCode)));
+    log.Log().Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(m_exitCode)});
     if (log.Log().Failed())
         ShowAppMessage(LogNotWrittenMessage(log.Path()));
     return FALSE;
@@ -88,7 +81,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         // first), only the exit code, whatever became of the log.
         return RunUnattendedLogged(log.Log(), options.removeSaves);
     case RunMode::BadCommandLine:
-        log.Log().Line(LogLine() << "command line not understood: nothing done, exit code 2");
+        log.Log().Say(LogEvent::BadCommandLine);
         return ExitBadCommandLine;
     }
     theApp.InitInstance(log);

@@ -12,21 +12,8 @@ CUpdateDlg::CUpdateDlg(RunLog& log)
     : CDialogBase(IDD_MAIN, nullptr),
       m_icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN))),
       m_log(log),
-      m_loggedFiles(Files(), log),
-      m_engine(log.On() ? static_cast<FileLayer&>(m_loggedFiles) : Files()),
-      m_loggedEngine(m_engine, log),
-      m_loggedView(*this, log)
+      m_engine(log)
 {
-}
-
-EnginePort& CUpdateDlg::Engine()
-{
-    return m_log.On() ? static_cast<EnginePort&>(m_loggedEngine) : m_engine;
-}
-
-MainDialogView& CUpdateDlg::View()
-{
-    return m_log.On() ? static_cast<MainDialogView&>(m_loggedView) : *this;
 }
 
 BOOL CUpdateDlg::OnInitDialog()
@@ -36,7 +23,7 @@ BOOL CUpdateDlg::OnInitDialog()
     AppendAboutItem();
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
-    InitialiseMainDialog(View(), Engine(), g_installInfo);
+    InitialiseMainDialog(*this, m_engine.Port(), g_installInfo, m_log);
     return TRUE;
 }
 
@@ -80,7 +67,7 @@ bool CUpdateDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& 
 
 void CUpdateDlg::OnBnClickedStart()
 {
-    RunStartCommand(View(), Engine(), g_installInfo);
+    RunStartCommand(*this, m_engine.Port(), g_installInfo, m_log);
 }
 
 bool CUpdateDlg::OnSysCommand(WPARAM id, LPARAM)

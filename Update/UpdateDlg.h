@@ -2,10 +2,8 @@
 #pragma once
 #include "Update/window/DialogBase.h"
 #include "Update/decisions/LoggedEngine.h"
-#include "Update/decisions/LoggedFiles.h"
-#include "Update/decisions/LoggedView.h"
 #include "Update/decisions/MainDialogLogic.h"
-#include "Update/engine/RealEnginePort.h"
+#include "Update/engine/RunEngine.h"
 
 // The installation found when the dialog opened; written once, by OnInitDialog.
 extern InstallInfo g_installInfo;
@@ -34,15 +32,9 @@ private:
     void ShowMessage(const std::wstring& text) override;
     void Close() override;
 
-    // The engine and the view the decisions work with: with /LOG, those that log.
-    EnginePort& Engine();
-    MainDialogView& View();
 
     HICON m_icon;  // shared icon: never destroyed
     HWND m_deleteSavesCheck = nullptr;
     RunLog& m_log;
-    LoggedFiles m_loggedFiles;
-    RealEnginePort m_engine;
-    LoggedEngine m_loggedEngine;
-    LoggedView m_loggedView;
+    RunEngine m_engine;  // with /LOG, the one that logs
 };

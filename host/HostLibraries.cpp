@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 #ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
@@ -23,7 +25,7 @@ namespace {
 bool SystemPath(const wchar_t* name, wchar_t (&path)[MAX_PATH])
 {
     const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH || length + 1 + lstrlenW(name) >= MAX_PATH)
+    if (length == 0 || length >= MAX_PATH || length + 1 + std::wcslen(name) >= MAX_PATH)
         return false;
     path[length] = L'\\';
     lstrcpyW(path + length + 1, name);
@@ -67,10 +69,10 @@ void WindowsDllSearchCalls::RemoveCurrentFolderFromSearch()
 void WindowsDllSearchCalls::LoadFromSystemFolder(const wchar_t* name)
 {
     wchar_t file[MAX_PATH];
-    if (lstrlenW(name) + 5 > MAX_PATH)
+    if (std::wcslen(name) + 5 > MAX_PATH)
         return;
     lstrcpyW(file, name);
-    lstrcpyW(file + lstrlenW(file), L".dll");  // lstrcpyW is imported already; lstrcatW would be one more
+    lstrcpyW(file + std::wcslen(file), L".dll");  // lstrcpyW and wcslen are imported already; lstrcatW would be one more
     LoadBySystemPath(file);  // stays loaded for the life of the program, on purpose
 }
 

@@ -1,6 +1,6 @@
 #include "host/HostLogFile.h"
 
-#include "host/HostFinalPath.h"
+#include "host/HostNameKind.h"
 
 #include <windows.h>
 
@@ -8,17 +8,6 @@
 
 namespace host {
 namespace {
-
-// Opened with FILE_FLAG_OPEN_REPARSE_POINT, a link on Windows is the link itself and says
-// so; under Wine only the file's real place tells. What cannot be told counts as a link.
-bool MayBeLink(HANDLE file, const wchar_t* path)
-{
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return true;
-    return PlaceOf(file, path) != NamePlace::Named;
-}
 
 // Reads from the start: without FILE_WRITE_DATA every write still goes to the end.
 bool BeginsWith(HANDLE file, const char* header, std::size_t size)
@@ -61,7 +50,8 @@ FileStatus LogFile::OpenToAppend(const wchar_t* name, const char* header, std::s
         const FileStatus status = LastFileStatus();
         return status == FileStatus::NotFound ? CreateNew(path) : status;
     }
-    if (MayBeLink(file.Get(), path))
+    // What cannot be told counts as a link.
+    if (KindOfOpen(file.Get(), path) != NameKind::File)
         return FileStatus::Link;
     // A game's archive or the player's own file would be changed by a single line.
     if (!BeginsWith(file.Get(), header, headerSize))

@@ -48,28 +48,33 @@ std::uint32_t LastErrorCode()
 
 const char* ErrorName(std::uint32_t code)
 {
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND: return "ERROR_FILE_NOT_FOUND";
-    case ERROR_PATH_NOT_FOUND: return "ERROR_PATH_NOT_FOUND";
-    case ERROR_ACCESS_DENIED: return "ERROR_ACCESS_DENIED";
-    case ERROR_WRITE_PROTECT: return "ERROR_WRITE_PROTECT";
-    case ERROR_NOT_READY: return "ERROR_NOT_READY";
-    case ERROR_SHARING_VIOLATION: return "ERROR_SHARING_VIOLATION";
-    case ERROR_LOCK_VIOLATION: return "ERROR_LOCK_VIOLATION";
-    case ERROR_HANDLE_DISK_FULL: return "ERROR_HANDLE_DISK_FULL";
-    case ERROR_FILE_EXISTS: return "ERROR_FILE_EXISTS";
-    case ERROR_INVALID_NAME: return "ERROR_INVALID_NAME";
-    case ERROR_DISK_FULL: return "ERROR_DISK_FULL";
-    case ERROR_ALREADY_EXISTS: return "ERROR_ALREADY_EXISTS";
-    default: return nullptr;
+    // A table, not a switch: the names sit in one block, without an address of their own each.
+    struct Named {
+        std::uint16_t code;
+        char name[26];
+    };
+#define QUORVINT_NAMED(error) {error, #error}
+    static const Named kNames[] = {
+        QUORVINT_NAMED(ERROR_FILE_NOT_FOUND),    QUORVINT_NAMED(ERROR_PATH_NOT_FOUND),
+        QUORVINT_NAMED(ERROR_ACCESS_DENIED),     QUORVINT_NAMED(ERROR_WRITE_PROTECT),
+        QUORVINT_NAMED(ERROR_NOT_READY),         QUORVINT_NAMED(ERROR_SHARING_VIOLATION),
+        QUORVINT_NAMED(ERROR_LOCK_VIOLATION),    QUORVINT_NAMED(ERROR_HANDLE_DISK_FULL),
+        QUORVINT_NAMED(ERROR_FILE_EXISTS),       QUORVINT_NAMED(ERROR_INVALID_NAME),
+        QUORVINT_NAMED(ERROR_DISK_FULL),         QUORVINT_NAMED(ERROR_ALREADY_EXISTS),
+    };
+#undef QUORVINT_NAMED
+    for (const Named& named : kNames) {
+        if (named.code == code)
+            return named.name;
     }
+    return nullptr;
 }
 
-std::wstring TempFolder()
+bool TempFolder(wchar_t (&folder)[kTempFolderCapacity])
 {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(buffer, length);
+    static_assert(kTempFolderCapacity == MAX_PATH + 1, "the room GetTempPathW documents");
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    return length != 0 && length <= MAX_PATH;
 }
 
 

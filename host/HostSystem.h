@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <cstddef>
 
 // What a log of the run says about the machine it ran on.
 namespace host {
@@ -27,8 +27,9 @@ LocalTime Now();
 std::uint32_t LastErrorCode();
 const char* ErrorName(std::uint32_t code);
 
-// The user's temporary folder with its final separator; empty when there is none.
-std::wstring TempFolder();
+// The user's temporary folder with its final separator; false when there is none.
+constexpr std::size_t kTempFolderCapacity = 261;
+bool TempFolder(wchar_t (&folder)[kTempFolderCapacity]);
 
 
 } // namespace host

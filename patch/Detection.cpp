@@ -73,6 +73,7 @@ Detection Detect(const Detection& located)
     }
     Detection detection = located;
     detection.info.edition = EditionFromArchiveSize(size);
+    detection.archiveSize = size;
     return detection;
 }
 

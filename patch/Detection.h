@@ -15,6 +15,9 @@ enum class DetectStatus {
 struct Detection {
     DetectStatus status = DetectStatus::Ok;
     InstallInfo info;
+    // The bytes "Arc04.dat" measured, which chose the edition; set by DetectInstallation
+    // where it found the game, so that nobody measures the archive again.
+    std::int32_t archiveSize = 0;
 };
 
 // The game's folders as the registry and the shell give them, looked up once at start,

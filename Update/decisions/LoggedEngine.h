@@ -2,6 +2,7 @@
 // it found and decided: the recovery, detection, the write probe and the patch.
 #pragma once
 #include "Update/decisions/EnginePort.h"
+#include "Update/decisions/LoggedFiles.h"
 #include "Update/decisions/RunLog.h"
 
 class LoggedEngine final : public EnginePort {

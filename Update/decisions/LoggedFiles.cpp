@@ -10,12 +10,12 @@ const char* const kStatusWords[] = {"ok", "not there", "exists", "in use", "deni
 
 void AppendStatus(LogLine& line, FileLayer::Status status, std::uint32_t code)
 {
-    line << kStatusWords[static_cast<int>(status)];
     // A link is the program's own finding; every other failure is the system's.
-    if (status == FileLayer::Status::Ok || status == FileLayer::Status::NotFound || status == FileLayer::Status::Link)
-        return;
-    line << " (error ";
-    line.Number(code) << (host::ErrorName(code) ? " " : "") << host::ErrorName(code) << ")";
+    const bool system = status != FileLayer::Status::Ok && status != FileLayer::Status::NotFound &&
+                        status != FileLayer::Status::Link;
+    const char* name = host::ErrorName(code);
+    line.Put(!system ? LogEvent::Word : name ? LogEvent::SystemError : LogEvent::SystemErrorCode,
+             {kStatusWords[static_cast<int>(status)], code, name});
 }
 
 FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wchar_t* path, const char* joiner,
@@ -23,10 +23,8 @@ FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wch
 {
     const std::uint32_t code = host::LastErrorCode();
     LogLine line;
-    line << what << path << joiner << second;
-    if (bytes)
-        (line << ", ").Number(bytes) << " bytes written";
-    AppendStatus(line << ": ", status, code);
+    line.Put(bytes ? LogEvent::FileClosed : LogEvent::FileCall, {what, path, joiner, second, bytes});
+    AppendStatus(line, status, code);
     log_.Line(line);
     return status;
 }
@@ -79,11 +77,8 @@ FileLayer::Status LoggedFiles::ProbeExclusiveWrite(const wchar_t* path)
 bool LoggedFiles::FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
 {
     const bool known = files_.FreeDiskBytes(folder, bytes);
-    LogLine line;
-    line << "free space at " << folder << ": ";
-    if (known)
-        line.Number(static_cast<std::uint32_t>(*bytes >> 20)) << " MiB";
-    log_.Line(known ? line : line << "unknown");
+    log_.Say(known ? LogEvent::FreeSpace : LogEvent::FreeSpaceUnknown,
+             {folder, known ? static_cast<std::uint32_t>(*bytes >> 20) : 0u});
     return known;
 }
 
@@ -110,17 +105,15 @@ bool LoggedFiles::OwnedByUserOrAdministrators(const wchar_t* path)
 {
     const bool owned = files_.OwnedByUserOrAdministrators(path);
     if (!owned)
-        log_.Line(LogLine() << "owned by neither the user nor the Administrators: " << path);
+        log_.Say(LogEvent::NotOwned, {path});
     return owned;
 }
 
 host::NameKind LoggedFiles::KindOf(const wchar_t* path)
 {
     const host::NameKind kind = files_.KindOf(path);
-    if (kind == host::NameKind::Link)
-        log_.Line(LogLine() << "a link: " << path);
-    else if (kind == host::NameKind::CannotTell)
-        log_.Line(LogLine() << "cannot tell what it is: " << path);
+    if (kind == host::NameKind::Link || kind == host::NameKind::CannotTell)
+        log_.Say(kind == host::NameKind::Link ? LogEvent::Link : LogEvent::CannotTell, {path});
     return kind;
 }
 

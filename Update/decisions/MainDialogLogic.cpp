@@ -10,13 +10,20 @@ const wchar_t* EditionText(std::int32_t edition)
     return edition == EditionBonus ? texts::kEditionBonus : texts::kEditionNormal;
 }
 
+// The message as the player sees it, and the same in the log.
+void Tell(MainDialogView& view, RunLog& log, const std::wstring& text)
+{
+    log.Say(LogEvent::Message, {text.c_str()});
+    view.ShowMessage(text);
+}
+
 // The folders, or "not installed" in every field; then the edition and the probe.
-StartCheck ShowInstallation(MainDialogView& view, EnginePort& engine, const Detection& detection)
+StartCheck ShowInstallation(MainDialogView& view, EnginePort& engine, const Detection& detection, RunLog& log)
 {
     const InstallInfo& info = detection.info;
     StartCheck check = CheckDetection(detection);
     if (check == StartCheck::NotInstalled) {
-        view.ShowMessage(texts::kNotInstalled);
+        Tell(view, log, texts::kNotInstalled);
         view.ShowInstallDir(texts::kNotInstalledField);
         view.ShowSaveDir(texts::kNotInstalledField);
         view.ShowEdition(texts::kNotInstalledField);
@@ -32,13 +39,13 @@ StartCheck ShowInstallation(MainDialogView& view, EnginePort& engine, const Dete
         check = ProbeInstallDir(engine, info);
     }
     if (check != StartCheck::Patchable)
-        view.ShowMessage(StartCheckMessage(check));
+        Tell(view, log, StartCheckMessage(check));
     return check;
 }
 
 } // namespace
 
-bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo& found)
+bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo& found, RunLog& log)
 {
     // An interrupted patch is brought to an end before anything is shown; only after an
     // undo is there still a patch to offer.
@@ -46,7 +53,7 @@ bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo&
     // names the save folder of the account that ran the patch.
     const RecoveryResult recovery = engine.Recover(true);
     if (recovery.outcome != Recovery::NothingToDo)
-        view.ShowMessage(RecoveryMessage(recovery, ProbeNamesTakenBehind(engine, recovery)));
+        Tell(view, log, RecoveryMessage(recovery, ProbeNamesTakenBehind(engine, recovery)));
     if (recovery.outcome != Recovery::NothingToDo && recovery.outcome != Recovery::Undone) {
         view.TickDeleteSaves();
         view.Close();
@@ -54,7 +61,7 @@ bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo&
     }
     const Detection detection = engine.Detect();
     found = detection.info;
-    const bool keepOpen = ShowInstallation(view, engine, detection) == StartCheck::Patchable;
+    const bool keepOpen = ShowInstallation(view, engine, detection, log) == StartCheck::Patchable;
     // Ticked in every case, also when the dialog is about to end.
     view.TickDeleteSaves();
     if (!keepOpen)
@@ -62,9 +69,9 @@ bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo&
     return keepOpen;
 }
 
-void RunStartCommand(MainDialogView& view, EnginePort& engine, const InstallInfo& info)
+void RunStartCommand(MainDialogView& view, EnginePort& engine, const InstallInfo& info, RunLog& log)
 {
     const bool removeSaves = view.IsDeleteSavesTicked();
-    view.ShowMessage(PatchResultMessage(engine.Apply(info, removeSaves)));
+    Tell(view, log, PatchResultMessage(engine.Apply(info, removeSaves)));
     view.Close();
 }

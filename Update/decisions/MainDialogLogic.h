@@ -1,6 +1,7 @@
 // What the main dialog decides, apart from any window: the tests drive it with fakes.
 #pragma once
 #include "Update/decisions/EnginePort.h"
+#include "Update/decisions/RunLog.h"
 
 #include <string>
 
@@ -20,8 +21,8 @@ public:
 
 // Runs the recovery of an interrupted patch, then detection, stores its result in `found`
 // (once), fills the controls, ticks the check box and closes the dialog unless patching is
-// possible. Returns whether it stays open.
-bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo& found);
+// possible. Returns whether it stays open. Each message shown also goes to `log`.
+bool InitialiseMainDialog(MainDialogView& view, EnginePort& engine, InstallInfo& found, RunLog& log);
 
 // The start command: patches `info`, reports the outcome and closes the dialog.
-void RunStartCommand(MainDialogView& view, EnginePort& engine, const InstallInfo& info);
+void RunStartCommand(MainDialogView& view, EnginePort& engine, const InstallInfo& info, RunLog& log);

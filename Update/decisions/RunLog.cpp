@@ -1,30 +1,79 @@
 #include "Update/decisions/RunLog.h"
 
-LogLine& LogLine::operator<<(const wchar_t* text)
+namespace {
+
+// The words of every event, one after another in the order of LogEvent: no address of
+// their own each, so no relocation either.
+#define QUORVINT_LOG_WORDS(name, format) format "\0"
+constexpr char kEventWords[] = QUORVINT_LOG_EVENTS(QUORVINT_LOG_WORDS);
+#undef QUORVINT_LOG_WORDS
+
+// One terminator an event, and the literal's own: words never hold one of their own.
+#define QUORVINT_LOG_COUNT(name, format) +1
+constexpr int kEvents = 0 QUORVINT_LOG_EVENTS(QUORVINT_LOG_COUNT);
+#undef QUORVINT_LOG_COUNT
+constexpr int Terminators(const char* words, std::size_t size)
 {
-    for (; text && *text && length_ + 1 < kCapacity; ++text)
-        text_[length_++] = *text;
-    text_[length_] = L'\0';
-    return *this;
+    int count = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        count += words[i] == '\0';
+    return count;
+}
+static_assert(Terminators(kEventWords, sizeof kEventWords) == kEvents + 1, "one set of words an event");
+
+} // namespace
+
+LogLine& LogLine::Put(LogEvent event, std::initializer_list<LogArg> args)
+{
+    const char* format = kEventWords;
+    for (int skip = static_cast<int>(event); skip > 0; --skip) {
+        while (*format++) {
+        }
+    }
+    return Put(format, args);
 }
 
-LogLine& LogLine::operator<<(const char* ascii)
+LogLine& LogLine::Put(const char* format, std::initializer_list<LogArg> args)
 {
-    for (; ascii && *ascii && length_ + 1 < kCapacity; ++ascii)
-        text_[length_++] = static_cast<wchar_t>(*ascii);
+    const LogArg* arg = args.begin();
+    for (; *format; ++format) {
+        if (*format != '%') {
+            if (length_ + 1 < kCapacity)
+                text_[length_++] = static_cast<unsigned char>(*format);
+            continue;
+        }
+        // A width digit, then the kind; the digits are put down from the right.
+        std::size_t width = 1;
+        if (format[1] >= '1' && format[1] <= '9')
+            width = static_cast<std::size_t>(*++format - '0');
+        const char kind = *++format;
+        // A mark cut off at the end, or without its argument: the line ends there.
+        if (!kind || arg == args.end())
+            break;
+        const LogArg value = *arg++;
+        wchar_t digits[11];
+        const wchar_t* wide = kind == 's' ? value.text : nullptr;
+        const char* narrow = nullptr;
+        if (kind == 'a') {
+            wide = nullptr;
+            narrow = value.word;
+        } else if (kind == 'u') {
+            std::size_t at = 10;
+            digits[at] = L'\0';
+            std::uint32_t number = value.number;
+            do {
+                digits[--at] = static_cast<wchar_t>(L'0' + number % 10);
+                number /= 10;
+            } while (number || 10 - at < width);
+            wide = digits + at;
+        }
+        for (; wide && *wide && length_ + 1 < kCapacity; ++wide)
+            text_[length_++] = *wide;
+        for (; narrow && *narrow && length_ + 1 < kCapacity; ++narrow)
+            text_[length_++] = static_cast<unsigned char>(*narrow);
+    }
     text_[length_] = L'\0';
     return *this;
-}
-
-LogLine& LogLine::Number(std::uint32_t number, std::size_t width)
-{
-    char digits[11] = {};
-    std::size_t at = 10;
-    do {
-        digits[--at] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number || 10 - at < width);
-    return *this << digits + at;
 }
 
 std::size_t ToUtf8(const wchar_t* text, std::size_t length, char* out)
@@ -62,7 +111,7 @@ void RunLog::Line(const LogLine& line) noexcept
     if (!output_)
         return;
     LogLine whole;
-    whole.Number(output_->Milliseconds(), 6) << " ms  " << line.Text();
+    whole.Put(LogEvent::Time, {output_->Milliseconds(), line.Text()});
     char bytes[3 * LogLine::kCapacity + 2];
     std::size_t size = ToUtf8(whole.Text(), whole.Length(), bytes);
     for (std::size_t i = 0; i < 5 && bytes[i] == '0'; ++i)
@@ -77,4 +126,12 @@ void RunLog::Line(const LogLine& line) noexcept
     bytes[size++] = '\n';
     if (!output_->Append(bytes, size))
         failed_ = true;
+}
+
+void RunLog::Say(LogEvent event, std::initializer_list<LogArg> args) noexcept
+{
+    if (!output_)
+        return;
+    LogLine line;
+    Line(line.Put(event, args));
 }

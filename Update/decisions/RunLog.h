@@ -6,7 +6,20 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <initializer_list>
+
+#include "Update/decisions/LogEvents.h"
+
+// One argument of a line; the line's format says which kind each one is.
+union LogArg {
+    constexpr LogArg(const wchar_t* text) : text(text) {}
+    constexpr LogArg(const char* word) : word(word) {}
+    constexpr LogArg(std::uint32_t number) : number(number) {}
+
+    const wchar_t* text;   // %s: a path, a message, the player's argument; null adds nothing
+    const char* word;      // %a: the log's own words, ASCII; null adds nothing
+    std::uint32_t number;  // %u in decimal; %2u ... %9u with leading zeros to that width
+};
 
 // One line as it is put together; whatever does not fit is cut off.
 class LogLine {
@@ -15,11 +28,12 @@ public:
 
     LogLine() { text_[0] = L'\0'; }
 
-    LogLine& operator<<(const wchar_t* text);  // null adds nothing
-    LogLine& operator<<(const char* ascii);    // the log's own words: ASCII, half the room
-    LogLine& operator<<(const std::wstring& text) { return *this << text.c_str(); }
-    // The number in decimal, with leading zeros up to `width` digits.
-    LogLine& Number(std::uint32_t number, std::size_t width = 1);
+    // Adds `format`'s words, each mark replaced by the next of `args`: one builder for
+    // every line, so that a line costs its words and its arguments, not code of its own.
+    // A mark without its argument ends the line; one of another kind adds nothing.
+    LogLine& Put(const char* format, std::initializer_list<LogArg> args = {});
+    // The same with the event's words from the table.
+    LogLine& Put(LogEvent event, std::initializer_list<LogArg> args = {});
 
     const wchar_t* Text() const { return text_; }
     std::size_t Length() const { return length_; }
@@ -57,6 +71,8 @@ public:
     void Header() noexcept;
     // Writes "   123 ms  " and the line, its line breaks made spaces, and "\r\n".
     void Line(const LogLine& line) noexcept;
+    // A line of one event.
+    void Say(LogEvent event, std::initializer_list<LogArg> args = {}) noexcept;
 
 private:
     LogOutput* output_ = nullptr;

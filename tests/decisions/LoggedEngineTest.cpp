@@ -4,7 +4,6 @@
 #include "StringLog.h"
 #include "Update/decisions/DialogTexts.h"
 #include "Update/decisions/LoggedEngine.h"
-#include "Update/decisions/LoggedView.h"
 #include "Update/decisions/Unattended.h"
 
 #include <gtest/gtest.h>
@@ -119,15 +118,15 @@ TEST(LoggedEngine, TheDialogShowsWhatItWouldAndTheLogHoldsEachMessage)
         Prepare(innerEngine, s);
         StringLogOutput output;
         RunLog log(&output);
+        RunLog off;
         LoggedEngine engine(innerEngine, log);
-        LoggedView view(innerView, log);
         InstallInfo plainFound, loggedFound;
 
-        const bool open = InitialiseMainDialog(view, engine, loggedFound);
-        EXPECT_EQ(open, InitialiseMainDialog(plainView, plainEngine, plainFound));
+        const bool open = InitialiseMainDialog(innerView, engine, loggedFound, log);
+        EXPECT_EQ(open, InitialiseMainDialog(plainView, plainEngine, plainFound, off));
         if (open) {
-            RunStartCommand(view, engine, loggedFound);
-            RunStartCommand(plainView, plainEngine, plainFound);
+            RunStartCommand(innerView, engine, loggedFound, log);
+            RunStartCommand(plainView, plainEngine, plainFound, off);
         }
         EXPECT_EQ(loggedCalls, plainCalls);
         for (const std::wstring& call : plainCalls) {
@@ -139,17 +138,20 @@ TEST(LoggedEngine, TheDialogShowsWhatItWouldAndTheLogHoldsEachMessage)
     }
 }
 
+// The archive's size is the one detection measured: the folder here is nowhere, so a
+// second look at the archive would find nothing.
 TEST(LoggedEngine, DetectionLogsTheFoldersAndTheArchive)
 {
     CallLog calls;
     FakeEnginePort inner(calls);
     inner.detection = DetectionOf(EditionBonus, L"C:\\Nowhere\\Quorvint", L"C:\\Users\\p\\AppData\\Roaming\\Quorvint！");
+    inner.detection.archiveSize = 2017084;
     StringLogOutput output;
     RunLog log(&output);
     LoggedEngine(inner, log).Detect();
     EXPECT_TRUE(output.Holds("install folder: C:\\Nowhere\\Quorvint\r\n")) << output.bytes;
     EXPECT_TRUE(output.Holds("save folder: C:\\Users\\p\\AppData\\Roaming\\Quorvint\xEF\xBC\x81\r\n")) << output.bytes;
-    EXPECT_TRUE(output.Holds("Arc04.dat: cannot be opened, edition bonus\r\n")) << output.bytes;
+    EXPECT_TRUE(output.Holds("Arc04.dat: 2017084 bytes, edition bonus\r\n")) << output.bytes;
 }
 
 } // namespace

@@ -84,8 +84,9 @@ TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
         engine.detection = c.detection;
         engine.canWrite = c.canWrite;
         InstallInfo found;
+        RunLog off;
 
-        EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
+        EXPECT_EQ(InitialiseMainDialog(view, engine, found, off), c.keepOpen);
         EXPECT_EQ(calls, c.calls);
         EXPECT_TRUE(view.ticked);
         EXPECT_STREQ(found.installDir.Text(), c.detection.info.installDir.Text());
@@ -119,7 +120,8 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         engine.recovery = c.recovery;
         engine.detection = Found(EditionNormal);
         InstallInfo found;
-        EXPECT_EQ(InitialiseMainDialog(view, engine, found), c.keepOpen);
+        RunLog off;
+        EXPECT_EQ(InitialiseMainDialog(view, engine, found, off), c.keepOpen);
         // A recovery blocked by files in the way looks whether the probe's names are taken too.
         const bool blockedProbes = c.recovery.outcome == Recovery::Blocked;
         const std::vector<std::wstring> first = {L"recover", blockedProbes ? kDetect : Message(RecoveryMessage(c.recovery))};
@@ -179,12 +181,13 @@ TEST(MainDialogInit, ARecoveryBlockedByFilesNamesTheTakenProbeNamesWithThem)
             FakeMainDialogView view{calls};
             FakeEnginePort engine{calls};
             InstallInfo found;
+            RunLog off;
         } run;
         run.engine.recovery = c.recovery;
         run.engine.detection = c.detection;
         run.engine.canWrite = c.probe == WriteProbe::Writable;
         run.engine.notWritable = c.probe;
-        EXPECT_FALSE(InitialiseMainDialog(run.view, run.engine, run.found));
+        EXPECT_FALSE(InitialiseMainDialog(run.view, run.engine, run.found, run.off));
         std::vector<std::wstring> expected = c.before;
         const std::wstring message = RecoveryMessage(c.recovery, c.probeNamed);
         expected.insert(expected.end(), {Message(message), kTick, kEnd});
@@ -225,7 +228,8 @@ TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
         engine.patchResult = c.result;
         const InstallInfo info = Found(EditionBonus).info;
 
-        RunStartCommand(view, engine, info);
+        RunLog off;
+        RunStartCommand(view, engine, info, off);
 
         const std::vector<std::wstring> expected = {L"read check", L"patch", Message(c.message), kEnd};
         EXPECT_EQ(calls, expected);

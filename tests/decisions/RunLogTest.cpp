@@ -33,7 +33,7 @@ TEST(RunLog, WritesEachLineInUtf8WithItsTime)
         StringLogOutput output;
         output.now = c.now;
         RunLog log(&output);
-        log.Line(LogLine() << c.text);
+        log.Line(LogLine().Put("%s", {c.text.c_str()}));
         EXPECT_EQ(output.bytes, c.line);
         EXPECT_FALSE(log.Failed());
     }
@@ -42,12 +42,44 @@ TEST(RunLog, WritesEachLineInUtf8WithItsTime)
 TEST(RunLog, PutsWordsNumbersAndPathsTogether)
 {
     LogLine line;
-    (line << "Arc04.dat: ").Number(2017333) << " bytes in " << L"C:\\ゲーム";
-    line.Number(7, 3);
-    EXPECT_STREQ(line.Text(), L"Arc04.dat: 2017333 bytes in C:\\ゲーム007");
-    EXPECT_STREQ(LogLine().Number(0).Text(), L"0");
-    EXPECT_STREQ(LogLine().Number(4294967295u).Text(), L"4294967295");
-    EXPECT_STREQ((LogLine() << static_cast<const wchar_t*>(nullptr) << "x").Text(), L"x");
+    line.Put("Arc04.dat: %u bytes in %s", {2017333u, L"C:\\ゲーム"});
+    line.Put("%3u, %a", {7u, "edition normal"});
+    EXPECT_STREQ(line.Text(), L"Arc04.dat: 2017333 bytes in C:\\ゲーム007, edition normal");
+    const struct {
+        const char* format;
+        std::uint32_t number;
+        const wchar_t* text;
+    } numbers[] = {
+        {"%u", 0, L"0"},
+        {"%u", 4294967295u, L"4294967295"},
+        {"%6u ms", 12, L"000012 ms"},
+        {"%2u", 123, L"123"},  // wider than its width: all digits
+        {"%9u", 4294967295u, L"4294967295"},
+    };
+    for (const auto& n : numbers)
+        EXPECT_STREQ(LogLine().Put(n.format, {n.number}).Text(), n.text) << n.format;
+    EXPECT_STREQ(LogLine().Put("%s%a%a", {static_cast<const wchar_t*>(nullptr), static_cast<const char*>(nullptr), "x"}).Text(), L"x");
+    EXPECT_STREQ(LogLine().Put("no marks").Text(), L"no marks");
+}
+
+// A format that asks for more than it is given never reads past its arguments or its end.
+TEST(RunLog, AMarkWithoutItsArgumentEndsTheLine)
+{
+    const struct {
+        const char* format;
+        const wchar_t* text;
+    } cases[] = {
+        {"copy %s to new %s: ok", L"copy a to new "},
+        {"%s, %u bytes", L"a, "},
+        {"cut %", L"cut "},
+        {"cut %3", L"cut "},
+        {"%x and %s", L" and "},  // no such kind: its argument adds nothing
+    };
+    for (const auto& c : cases) {
+        LogLine line;
+        line.Put(c.format, {L"a"});
+        EXPECT_STREQ(line.Text(), c.text) << c.format;
+    }
 }
 
 // A path of any length cannot write past the line's room.
@@ -55,7 +87,7 @@ TEST(RunLog, CutsALineThatDoesNotFit)
 {
     LogLine line;
     const std::wstring longText(3 * LogLine::kCapacity, L'\u30A2');
-    line << longText << "x";
+    line.Put("%s%a", {longText.c_str(), "x"});
     EXPECT_EQ(line.Length(), LogLine::kCapacity - 1);
     StringLogOutput output;
     RunLog log(&output);
@@ -68,11 +100,11 @@ TEST(RunLog, RemembersAFailureAndGoesOn)
 {
     StringLogOutput output;
     RunLog log(&output);
-    log.Line(LogLine() << "one");
+    log.Line(LogLine().Put("one"));
     output.full = true;
-    log.Line(LogLine() << "two");
+    log.Line(LogLine().Put("two"));
     output.full = false;
-    log.Line(LogLine() << "three");
+    log.Line(LogLine().Put("three"));
     EXPECT_TRUE(log.Failed());
     EXPECT_EQ(output.bytes, "     0 ms  one\r\n     0 ms  three\r\n");
 }
@@ -80,12 +112,12 @@ TEST(RunLog, RemembersAFailureAndGoesOn)
 TEST(RunLog, OffOrUnopenedWritesNothing)
 {
     RunLog off;
-    off.Line(LogLine() << "x");
+    off.Say(LogEvent::ExitCode, {1u});
     EXPECT_FALSE(off.On());
     EXPECT_FALSE(off.Failed());
 
     RunLog unopened(nullptr);
-    unopened.Line(LogLine() << "x");
+    unopened.Say(LogEvent::ExitCode, {1u});
     EXPECT_FALSE(unopened.On());
     EXPECT_TRUE(unopened.Failed());
 }
