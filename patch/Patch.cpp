@@ -1,18 +1,12 @@
 #include "patch/Patch.h"
 
-#include "patch/FileLayer.h"
+#include "patch/ArchiveSteps.h"
+#include "patch/FileProof.h"
 #include "patch/Journal.h"
-#include "patch/PatchFiles.h"
-#include "patch/PatchLock.h"
-#include "patch/PatchPreflight.h"
-#include "patch/PatchReplace.h"
-#include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
-#include "patch/PatchUndo.h"
-#include "patch/PayloadCatalogue.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 
+using host::FileStatus;
 using VLib3::VPath;
 
 namespace {
@@ -40,6 +34,35 @@ private:
     const VPath* made_[2 * kArchiveCount + 1] = {};
     int count_ = 0;
 };
+
+// A missing target passes.
+PatchFailure CheckTargetReplaceable(FileLayer& files, const VPath& target)
+{
+    bool readOnly = false;
+    FileStatus status = files.ReadAttributes(target.Text(), &readOnly);
+    if (status == FileStatus::NotFound)
+        return PatchFailure::None;
+    if (status != FileStatus::Ok)
+        return FailureFromStatus(status);
+    if (readOnly)
+        return PatchFailure::ReadOnly;
+    status = RetryWhileHeld([&] { return files.ProbeExclusiveWrite(target.Text()); },
+                            [](FileStatus s) { return s == FileStatus::InUse; });
+    if (status == FileStatus::NotFound)
+        return PatchFailure::None;
+    return FailureFromStatus(status);
+}
+
+PatchFailure CheckDiskSpace(FileLayer& files, const VPath& installDir, std::uint64_t bytesNeeded)
+{
+    // Room for the file system's own bookkeeping of the new files.
+    const std::uint64_t margin = 256 * 1024;
+    std::uint64_t freeBytes = 0;
+    // When the free space is unknown, the staged writes find out.
+    if (!files.FreeDiskBytes(installDir.Text(), &freeBytes))
+        return PatchFailure::None;
+    return freeBytes < bytesNeeded + margin ? PatchFailure::DiskFull : PatchFailure::None;
+}
 
 // Everything that can be known before writing: payloads whole, archives free, room on
 // the disk, and no file of the names the run will make.
@@ -174,4 +197,17 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer
 PatchResult ApplyPatch(const InstallInfo& info, bool removeSaves, FileLayer& files)
 {
     return ApplyPatchUsing(info, removeSaves, files, FindPayload);
+}
+
+PatchResult TakePatchLock(host::FileLock& lock, const PatchPaths& paths)
+{
+    FileStatus status = lock.TryTake(paths.lock.Text());
+    switch (status) {
+    case FileStatus::InUse:
+        return StepFailed(PatchFailure::AnotherCopy);
+    case FileStatus::Exists:
+        return StepFailed(PatchFailure::NotOurs, kLockName);
+    default:
+        return StepResult(status);
+    }
 }

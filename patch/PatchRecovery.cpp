@@ -1,9 +1,9 @@
 #include "patch/PatchRecovery.h"
 
-#include "patch/ArchiveMove.h"
+#include "patch/ArchiveSteps.h"
+#include "patch/FileProof.h"
 #include "patch/Journal.h"
-#include "patch/PatchLock.h"
-#include "patch/PatchStaging.h"
+#include "patch/Patch.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 

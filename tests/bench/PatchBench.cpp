@@ -7,7 +7,6 @@
 #include "patch/InstallLocation.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
 #include "patch/PayloadIntegrity.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"

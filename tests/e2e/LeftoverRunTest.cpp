@@ -3,8 +3,8 @@
 #include "Scenario.h"
 #include "Update/decisions/DialogTexts.h"
 #include "Update/decisions/ExitCode.h"
+#include "patch/ArchiveSteps.h"
 #include "patch/Journal.h"
-#include "patch/PatchStaging.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "patch/Detection.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
 #include "tests/patch/FolderModel.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"

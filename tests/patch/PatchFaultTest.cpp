@@ -1,8 +1,7 @@
 #include "patch/Edition.h"
+#include "patch/FileProof.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchFiles.h"
-#include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 

@@ -10,7 +10,6 @@
 #include "patch/Journal.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 

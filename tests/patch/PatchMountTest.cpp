@@ -1,9 +1,8 @@
 // Install folders on mounts that tests/with-mounts.sh prepares: a read-only one and a disk
 // too small for the payloads. Skipped when the script did not set them up.
+#include "patch/ArchiveSteps.h"
 #include "patch/Detection.h"
 #include "patch/Patch.h"
-#include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>

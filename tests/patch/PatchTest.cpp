@@ -1,7 +1,6 @@
+#include "patch/ArchiveSteps.h"
 #include "patch/Detection.h"
 #include "patch/Patch.h"
-#include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 
