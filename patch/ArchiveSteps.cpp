@@ -47,7 +47,7 @@ PatchResult ReplaceArchive(FileLayer& files, const VPath& source, const VPath& t
     // A program that holds the archive refuses the replace with a sharing violation
     // or with access denied, depending on how it opened the file.
     auto isHeld = [](FileStatus s) { return s == FileStatus::InUse || s == FileStatus::Denied; };
-    FileStatus status = RetryWhileHeld([&] { return files.Move(source.Text(), target.Text(), true); }, isHeld);
+    FileStatus status = RetryWhileHeld(files, [&] { return files.Move(source.Text(), target.Text(), true); }, isHeld);
     // The pre-flight found the archive writable: a refusal now comes from a program holding it.
     if (status == FileStatus::Denied)
         status = FileStatus::InUse;

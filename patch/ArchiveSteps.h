@@ -1,5 +1,4 @@
 #pragma once
-#include "host/HostFileSystem.h"
 #include "patch/FileLayer.h"
 #include "patch/Journal.h"
 #include "patch/PatchFiles.h"
@@ -19,11 +18,11 @@
 // Virus scanners and indexers hold a freshly written file for a moment: an operation
 // refused that way is tried again, ten times over about a second.
 template <typename Attempt, typename IsHeld>
-host::FileStatus RetryWhileHeld(Attempt attempt, IsHeld isHeld)
+host::FileStatus RetryWhileHeld(FileLayer& files, Attempt attempt, IsHeld isHeld)
 {
     host::FileStatus status = attempt();
     for (int tries = 1; tries < 10 && isHeld(status); ++tries) {
-        host::PauseMilliseconds(100);
+        files.Pause(100);
         status = attempt();
     }
     return status;

@@ -10,6 +10,7 @@ class FileLayer {
 public:
     using Status = host::FileStatus;
     using Handle = host::FileHandle;  // closed, without flushing, by its owner
+    using Lock = host::FileLock;      // given up, its file gone, at the end of its owner
 
     virtual ~FileLayer() = default;
 
@@ -34,6 +35,13 @@ public:
     virtual Status CopyToNew(const wchar_t* source, const wchar_t* target) = 0;
     virtual Status Move(const wchar_t* source, const wchar_t* target, bool replace) = 0;
     virtual Status Remove(const wchar_t* path) = 0;
+
+    // Holding and waiting.
+    // The lock file at path, held in `lock` until its end: Ok when held now, InUse when
+    // another process holds it, Exists when something of that name is no lock. Never waits.
+    virtual Status TakeLock(const wchar_t* path, Lock& lock) = 0;
+    // Between the tries of an operation that another program's hold refused.
+    virtual void Pause(unsigned milliseconds) = 0;
 
     bool Exists(const wchar_t* path);
 };

@@ -46,7 +46,7 @@ PatchFailure CheckTargetReplaceable(FileLayer& files, const VPath& target)
         return FailureFromStatus(status);
     if (readOnly)
         return PatchFailure::ReadOnly;
-    status = RetryWhileHeld([&] { return files.ProbeExclusiveWrite(target.Text()); },
+    status = RetryWhileHeld(files, [&] { return files.ProbeExclusiveWrite(target.Text()); },
                             [](FileStatus s) { return s == FileStatus::InUse; });
     if (status == FileStatus::NotFound)
         return PatchFailure::None;
@@ -136,8 +136,8 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
 {
     const PatchPaths paths = PatchPathsIn(info.installDir);
     // Another copy of the program, started twice by mistake, may be patching now.
-    host::FileLock lock;
-    PatchResult result = TakePatchLock(lock, paths);
+    FileLayer::Lock lock;
+    PatchResult result = TakePatchLock(files, lock, paths);
     if (result.Failed())
         return result;
 
@@ -199,9 +199,9 @@ PatchResult ApplyPatch(const InstallInfo& info, bool removeSaves, FileLayer& fil
     return ApplyPatchUsing(info, removeSaves, files, FindPayload);
 }
 
-PatchResult TakePatchLock(host::FileLock& lock, const PatchPaths& paths)
+PatchResult TakePatchLock(FileLayer& files, FileLayer::Lock& lock, const PatchPaths& paths)
 {
-    FileStatus status = lock.TryTake(paths.lock.Text());
+    FileStatus status = files.TakeLock(paths.lock.Text(), lock);
     switch (status) {
     case FileStatus::InUse:
         return StepFailed(PatchFailure::AnotherCopy);

@@ -1,5 +1,4 @@
 #pragma once
-#include "host/HostFileSystem.h"
 #include "patch/FileLayer.h"
 #include "patch/InstallInfo.h"
 #include "patch/PatchFiles.h"
@@ -22,4 +21,4 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer
 // Takes the lock a patch and a recovery hold while they run: "Patch.qvl" in the install
 // folder, so that only those who may write there can hold it. Held by another copy of
 // the program: AnotherCopy; a file of that name that is no lock: NotOurs, named.
-PatchResult TakePatchLock(host::FileLock& lock, const PatchPaths& paths);
+PatchResult TakePatchLock(FileLayer& files, FileLayer::Lock& lock, const PatchPaths& paths);

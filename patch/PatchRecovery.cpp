@@ -294,8 +294,8 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
         // A folder too long for the archives' paths holds no patch of ours.
         return Ended(Recovery::NothingToDo);
     }
-    host::FileLock lock;
-    PatchResult locked = TakePatchLock(lock, paths);
+    FileLayer::Lock lock;
+    PatchResult locked = TakePatchLock(files, lock, paths);
     if (locked.failure == PatchFailure::AnotherCopy)
         return Ended(Recovery::Busy);
     if (locked.Failed() && locked.failure != PatchFailure::NotOurs) {

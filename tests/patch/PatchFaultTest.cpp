@@ -2,6 +2,7 @@
 #include "patch/FileProof.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
+#include "tests/patch/MemoryFiles.h"
 #include "tests/patch/PatchTestSupport.h"
 #include "tests/patch/TestFileLayers.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -319,6 +321,78 @@ TEST(FileHolds, FindsAnyDifference)
     }
     DeleteFileW(path.Text());
     EXPECT_FALSE(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()));
+}
+
+// The lock and the pauses go through the file layer too, so a layer in memory sees them:
+// a game in memory whose archives the layer holds as told.
+class HeldInMemory : public MemoryFiles {
+public:
+    HeldInMemory() : MemoryFiles(kFolder)
+    {
+        for (const wchar_t* name : {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"})
+            Put(name, std::make_shared<const Bytes>(Bytes(64, 0x5A)));
+    }
+    Status ProbeExclusiveWrite(const wchar_t* path) override
+    {
+        return probeHeld_ && IsFile(path, probeHeld_) ? Status::InUse : MemoryFiles::ProbeExclusiveWrite(path);
+    }
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        return replaceHeld_ && IsFile(target, replaceHeld_) ? Status::InUse : MemoryFiles::Move(source, target, replace);
+    }
+    PatchResult Patch()
+    {
+        InstallInfo info;
+        info.installDir = VLib3::VPath(kFolder);
+        info.saveDir = info.installDir;
+        info.edition = EditionNormal;
+        return ApplyPatchUsing(info, false, *this, FindPayload);
+    }
+
+    static constexpr const wchar_t* kFolder = L"C:\\Games\\Quorvint";
+    const wchar_t* probeHeld_ = nullptr;
+    const wchar_t* replaceHeld_ = nullptr;
+};
+
+// An archive that stays held is tried ten times, a pause of a tenth of a second between
+// each two, all asked of the layer: the test waits for none of them.
+TEST(FileLayerWaits, HeldArchiveIsTriedTenTimesWithThePausesBetween)
+{
+    const struct {
+        const char* when;
+        const wchar_t* HeldInMemory::*held;
+    } cases[] = {{"at the checks", &HeldInMemory::probeHeld_}, {"at the replace", &HeldInMemory::replaceHeld_}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        HeldInMemory files;
+        files.*c.held = L"Arc01.dat";
+        const MemoryFiles::Nodes before = files.Held();
+        const PatchResult result = files.Patch();
+        EXPECT_EQ(result.failure, PatchFailure::InUse);
+        EXPECT_STREQ(result.fileName, L"Arc01.dat");
+        EXPECT_EQ(files.Pauses(), std::vector<unsigned>(9, 100));
+        EXPECT_EQ(files.Held().size(), before.size());
+        for (const auto& node : before)
+            EXPECT_EQ(*files.Held().at(node.first).bytes, *node.second.bytes);
+    }
+}
+
+TEST(FileLayerWaits, LockIsTakenThroughTheLayer)
+{
+    HeldInMemory files;
+    EXPECT_EQ(files.Patch().outcome, PatchOutcome::Applied);
+    EXPECT_EQ(files.LocksTaken(), std::vector<std::wstring>{L"Patch.qvl"});
+    EXPECT_TRUE(files.Pauses().empty());
+
+    // Another copy holds it: the patch and the recovery change nothing.
+    HeldInMemory elsewhere;
+    elsewhere.LockHeldElsewhere(true);
+    const MemoryFiles::Nodes before = elsewhere.Held();
+    EXPECT_EQ(elsewhere.Patch().failure, PatchFailure::AnotherCopy);
+    const VLib3::VPath dir(HeldInMemory::kFolder);
+    EXPECT_EQ(RecoverInterruptedPatch(dir, dir, elsewhere).outcome, Recovery::Busy);
+    EXPECT_TRUE(elsewhere.LocksTaken().empty());
+    EXPECT_EQ(elsewhere.Held().size(), before.size());
 }
 
 } // namespace
