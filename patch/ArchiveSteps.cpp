@@ -24,7 +24,7 @@ PatchResult WriteBlockToFile(FileLayer& files, const VPath& path, std::uint32_t 
     return result;
 }
 
-PatchResult InstallPayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
+PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
                            const wchar_t* archiveName)
 {
     if (!payload.data)
@@ -32,7 +32,7 @@ PatchResult InstallPayload(FileLayer& files, const ArchivePaths& archive, const 
     PatchResult result = WriteBlockToFile(files, archive.staged, payload.size, payload.data);
     if (result.Failed()) {
         // A file already of the staged file's name is named itself.
-        result.fileName = result.failure == PatchFailure::NotOurs ? OwnFileNameOf(archive.staged) : archiveName;
+        result.fileName = result.failure == PatchFailure::InTheWay ? PatchFileNameOf(archive.staged) : archiveName;
         return result;
     }
     if (FileHolds(files, archive.staged, payload))
@@ -53,7 +53,7 @@ PatchResult ReplaceArchive(FileLayer& files, const VPath& source, const VPath& t
         status = FileStatus::InUse;
     // A link in the place of the file to put in: that file is what stands in the way.
     if (status == FileStatus::Link)
-        return StepFailed(PatchFailure::NotOurs, OwnFileNameOf(source));
+        return StepFailed(PatchFailure::InTheWay, PatchFileNameOf(source));
     return StepResult(status, fileName);
 }
 
@@ -73,9 +73,9 @@ PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const Jou
             replaced[i] = true;
             continue;
         }
-        result.changed = PutArchivesBack(files, paths, journal, replaced).Failed();
+        result.archivesMixed = PutArchivesBack(files, paths, journal, replaced).Failed();
         // What cannot go now stays in the journal's care; the next start removes it.
-        if (!result.changed)
+        if (!result.archivesMixed)
             DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
         return result;
     }
@@ -90,7 +90,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
     for (int i = 0; i < kArchiveCount; ++i) {
         if (replaced[i] && journal.archives[i].existed &&
             !IsOwnCopy(files, paths.archives[i].copy, journal.archives[i]))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
+            return StepFailed(PatchFailure::InTheWay, kCopyNames[i]);
     }
     for (int i = kArchiveCount - 1; i >= 0; --i) {
         if (!replaced[i])

@@ -34,7 +34,7 @@ PatchResult WriteBlockToFile(FileLayer& files, const VLib3::VPath& path, std::ui
 
 // Writes the payload in full to its staged file and reads it back. The archive itself
 // is not touched; on failure the staged file is gone. Failures name the archive.
-PatchResult InstallPayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
+PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
                            const wchar_t* archiveName);
 
 // Puts a file in place of the archive in one step, waiting briefly while another
@@ -48,7 +48,7 @@ PatchResult RemoveOurs(FileLayer& files, const VLib3::VPath& path, const wchar_t
 // Puts every staged file in place of its archive, in order. When one cannot be
 // replaced, the archives replaced before it get their old bytes back, so that the game
 // never runs on a mix of old and new archives, and the patch's files go; the result's
-// `changed` says that an archive could not be put back, and then the journal and the
+// `archivesMixed` says that an archive could not be put back, and then the journal and the
 // copies stay for the next start. The journal and the copies stay after the last
 // archive too: the caller finishes.
 PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const JournalContents& journal);

@@ -24,7 +24,7 @@ public:
     virtual Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) = 0;
     // False only when Windows says that neither the user nor the Administrators own it.
     virtual bool OwnedByUserOrAdministrators(const wchar_t* path) = 0;
-    // What the name itself is. A link is never the patch's own file, whatever it points
+    // What the name itself is. A link is never a patch file, whatever it points
     // to; nor is a name whose kind cannot be told.
     virtual host::NameKind KindOf(const wchar_t* path) = 0;
 

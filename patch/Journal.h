@@ -34,7 +34,7 @@ bool SaveFolderMark(const VLib3::VPath& saveDir, unsigned char (&mark)[32]);
 enum class JournalState {
     Absent,       // no file or folder of that name
     Verified,     // a whole journal: its format mark and checksum hold
-    NotAJournal,  // something of that name that is no journal (damaged, foreign, a folder, unreadable)
+    NotAJournal,  // something of that name that is no journal (damaged, in the way, a folder, unreadable)
 };
 struct JournalRead {
     JournalState state = JournalState::Absent;

@@ -13,18 +13,18 @@ namespace {
 
 constexpr PatchResult kInvalidEdition = {PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false};
 
-// The files this run has made so far, removed again, the journal last, unless the run
+// The patch files this run has made so far, removed again, the journal last, unless the run
 // gets as far as replacing archives: from then on the journal governs them.
-class PreparedFiles {
+class PatchFilesMade {
 public:
-    explicit PreparedFiles(FileLayer& files) : files_(files) {}
-    ~PreparedFiles()
+    explicit PatchFilesMade(FileLayer& files) : files_(files) {}
+    ~PatchFilesMade()
     {
         while (count_ > 0)
             files_.Remove(made_[--count_]->Text());
     }
-    PreparedFiles(const PreparedFiles&) = delete;
-    PreparedFiles& operator=(const PreparedFiles&) = delete;
+    PatchFilesMade(const PatchFilesMade&) = delete;
+    PatchFilesMade& operator=(const PatchFilesMade&) = delete;
 
     void Made(const VPath& path) { made_[count_++] = &path; }
     void HandOver() { count_ = 0; }
@@ -85,28 +85,28 @@ PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const 
         return StepFailed(failure);
     for (int i = 0; i < kArchiveCount; ++i) {
         if (files.Exists(paths.archives[i].staged.Text()))
-            return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+            return StepFailed(PatchFailure::InTheWay, kStagedNames[i]);
         if (files.Exists(paths.archives[i].copy.Text()))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
+            return StepFailed(PatchFailure::InTheWay, kCopyNames[i]);
     }
     if (files.Exists(paths.preparing.Text()))
-        return StepFailed(PatchFailure::NotOurs, kPreparingName);
+        return StepFailed(PatchFailure::InTheWay, kPreparingName);
     if (files.Exists(paths.replacing.Text()))
-        return StepFailed(PatchFailure::NotOurs, kReplacingName);
+        return StepFailed(PatchFailure::InTheWay, kReplacingName);
     return kStepDone;
 }
 
 // The journal, then the staged payloads read back, then the copies, each on the disk
 // before the journal is renamed: nothing that the game reads is touched yet.
 PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                    const JournalContents& journal, PreparedFiles& made)
+                    const JournalContents& journal, PatchFilesMade& made)
 {
     PatchResult result = WriteJournal(files, paths, journal);
     if (result.Failed())
         return result;
     made.Made(paths.preparing);
     for (int i = 0; i < kArchiveCount; ++i) {
-        result = InstallPayload(files, paths.archives[i], payloads[i], kArchiveNames[i]);
+        result = StagePayload(files, paths.archives[i], payloads[i], kArchiveNames[i]);
         if (result.Failed())
             return result;
         made.Made(paths.archives[i].staged);
@@ -161,7 +161,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     }
     journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
     {
-        PreparedFiles made(files);
+        PatchFilesMade made(files);
         result = Prepare(files, paths, payloads, journal, made);
         if (result.Failed())
             return result;
@@ -175,7 +175,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     if (removeSaves)
         DeleteSaveData(info.saveDir, files);
     DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
-    return kStepDone;
+    return kApplied;
 }
 
 } // namespace
@@ -206,7 +206,7 @@ PatchResult TakePatchLock(FileLayer& files, FileLayer::Lock& lock, const PatchPa
     case FileStatus::InUse:
         return StepFailed(PatchFailure::AnotherCopy);
     case FileStatus::Exists:
-        return StepFailed(PatchFailure::NotOurs, kLockName);
+        return StepFailed(PatchFailure::InTheWay, kLockName);
     default:
         return StepResult(status);
     }

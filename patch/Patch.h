@@ -20,5 +20,5 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer
 
 // Takes the lock a patch and a recovery hold while they run: "Patch.qvl" in the install
 // folder, so that only those who may write there can hold it. Held by another copy of
-// the program: AnotherCopy; a file of that name that is no lock: NotOurs, named.
+// the program: AnotherCopy; a file of that name that is no lock: InTheWay, named.
 PatchResult TakePatchLock(FileLayer& files, FileLayer::Lock& lock, const PatchPaths& paths);

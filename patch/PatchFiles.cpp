@@ -17,7 +17,7 @@ VPath ArchivePath(const VPath& installDir, const wchar_t* fileName)
     return path;
 }
 
-const wchar_t* OwnFileNameOf(const VPath& path)
+const wchar_t* PatchFileNameOf(const VPath& path)
 {
     const wchar_t* text = path.Text();
     const wchar_t* name = std::wcsrchr(text, L'\\');

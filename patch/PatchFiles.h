@@ -36,6 +36,6 @@ PatchPaths PatchPathsIn(const VLib3::VPath& installDir);
 
 VLib3::VPath ArchivePath(const VLib3::VPath& installDir, const wchar_t* fileName);
 
-// The name of the patch's own file that path ends in, to name it to the player; null
+// The name of the patch file that path ends in, to name it to the player; null
 // for any other path.
-const wchar_t* OwnFileNameOf(const VLib3::VPath& path);
+const wchar_t* PatchFileNameOf(const VLib3::VPath& path);

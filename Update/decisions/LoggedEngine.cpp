@@ -5,8 +5,8 @@
 namespace {
 
 const char* const kFailureWords[] = {"none", "in use", "read-only", "disk full", "damaged program",
-                                        "not the patch's own", "another copy running", "failed"};
-const char* const kRecoveryWords[] = {"nothing to do", "completed", "undone", "blocked", "busy"};
+                                        "in the way", "another copy running", "failed"};
+const char* const kRecoveryWords[] = {"nothing to do", "completed", "undone", "stopped", "busy"};
 const char* const kDetectWords[] = {"ok", "install folder too long", "save folder too long",
                                        "Arc04.dat cannot be opened", "failed"};
 const char* const kEditionWords[] = {"unknown", "normal", "bonus", "normal, patched", "bonus, patched"};
@@ -30,21 +30,21 @@ void AppendArchiveSize(LogLine& line, const VLib3::VPath& installDir)
 
 void AppendPatchResult(LogLine& line, const PatchResult& result)
 {
-    if (result.outcome != PatchOutcome::Failed) {
+    if (result.outcome == PatchOutcome::Applied || result.outcome == PatchOutcome::InvalidEdition) {
         line << (result.outcome == PatchOutcome::Applied ? "applied" : "no payloads for this edition");
         return;
     }
     line << kFailureWords[static_cast<int>(result.failure)];
     if (result.fileName)
         line << " at " << result.fileName;
-    if (result.changed)
+    if (result.archivesMixed)
         line << ", archives left mixed";
 }
 
 void AppendRecovery(LogLine& line, const RecoveryResult& result)
 {
     line << kRecoveryWords[static_cast<int>(result.outcome)];
-    if (result.outcome != Recovery::Blocked)
+    if (result.outcome != Recovery::Stopped)
         return;
     line << " (archives " << kRecoveryWords[static_cast<int>(result.archives)] << "): ";
     AppendPatchResult(line, result.problem);

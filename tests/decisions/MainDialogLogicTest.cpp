@@ -98,9 +98,9 @@ TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
 // does the dialog go on to detection and offer the patch.
 TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
 {
-    RecoveryResult blocked;
-    blocked.outcome = Recovery::Blocked;
-    blocked.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Patch.qv2", false};
+    RecoveryResult stopped;
+    stopped.outcome = Recovery::Stopped;
+    stopped.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, L"Patch.qv2", false};
     const struct {
         const char* name;
         RecoveryResult recovery;
@@ -108,7 +108,7 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
     } cases[] = {
         {"completed", RecoveryResult{Recovery::Completed, Recovery::NothingToDo, {}}, false},
         {"undone", RecoveryResult{Recovery::Undone, Recovery::NothingToDo, {}}, true},
-        {"blocked", blocked, false},
+        {"stopped", stopped, false},
         {"another copy", RecoveryResult{Recovery::Busy, Recovery::NothingToDo, {}}, false},
     };
     for (const auto& c : cases) {
@@ -125,8 +125,8 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         EXPECT_EQ(calls[1], Message(RecoveryMessage(c.recovery)));
         EXPECT_EQ(calls[2], c.keepOpen ? kDetect : kTick);
     }
-    EXPECT_NE(RecoveryMessage(blocked).find(L"「Patch.qv2」"), std::wstring::npos);
-    EXPECT_NE(RecoveryMessage(blocked).find(L"別の場所へ移して"), std::wstring::npos);
+    EXPECT_NE(RecoveryMessage(stopped).find(L"「Patch.qv2」"), std::wstring::npos);
+    EXPECT_NE(RecoveryMessage(stopped).find(L"別の場所へ移して"), std::wstring::npos);
 }
 
 struct StartCase {
@@ -140,8 +140,8 @@ TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
 {
     const PatchResult inUse{PatchOutcome::Failed, PatchFailure::InUse, L"Arc04.dat", false};
     const StartCase cases[] = {
-        {"applied, saves removed", true, PatchResult{}, texts::kApplied},
-        {"applied, saves kept", false, PatchResult{}, texts::kApplied},
+        {"applied, saves removed", true, kApplied, texts::kApplied},
+        {"applied, saves kept", false, kApplied, texts::kApplied},
         {"invalid edition", true, PatchResult{PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false}, texts::kInvalidData},
         {"failed", true, inUse, PatchFailureMessage(inUse)},
     };

@@ -20,12 +20,13 @@ class PatchFaultTest : public testing::Test {
 protected:
     void SetUp() override { GameFiles::WriteSaves(temp.Path()); }
 
-    void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName, bool changed = false)
+    void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName,
+                       bool archivesMixed = false)
     {
         EXPECT_EQ(result.outcome, PatchOutcome::Failed);
         EXPECT_EQ(result.failure, failure);
         EXPECT_STREQ(result.fileName, fileName);
-        EXPECT_EQ(result.changed, changed);
+        EXPECT_EQ(result.archivesMixed, archivesMixed);
     }
 
     PatchResult Patch(FileLayer& files) { return ApplyPatchUsing(game.Info(), true, files, FindPayload); }
@@ -81,7 +82,7 @@ TEST_F(PatchFaultTest, ArchiveHeldForAMomentIsReplaced)
         EXPECT_EQ(ApplyPatchUsing(game.Info(), true, scanner, FindPayload).outcome, PatchOutcome::Applied);
         EXPECT_EQ(scanner.Refusals(), 2);
         EXPECT_EQ(game.ArchivesNow(), GameFiles::Archives::New);
-        ExpectNoLeftovers(folder.Path());
+        ExpectNoPatchFiles(folder.Path());
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(PatchFaultTest, ReplaceRefusedLateRemovesAnArchiveThatWasNotThere)
     RefusingReplace game(L"Arc04.dat");
     ExpectFailure(Patch(game), PatchFailure::InUse, L"Arc04.dat");
     EXPECT_FALSE(FileExists(this->game.File(L"Arc00.dat")));
-    ExpectNoLeftovers(temp.Path());
+    ExpectNoPatchFiles(temp.Path());
 }
 
 // The game holds the replaced archives too, so they cannot be put back: their old bytes
@@ -202,7 +203,7 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrCopy)
     for (const wchar_t* name : {L"Arc00.qvo", L"Arc04.qvn", L"Patch.qv1", L"Patch.qv2"}) {
         WriteFileBytes(game.File(name), PatternBytes(100, 9));
         const Snapshot before = FolderSnapshot(temp.Path());
-        ExpectFailure(ApplyPatch(game.Info(), true), PatchFailure::NotOurs, name);
+        ExpectFailure(ApplyPatch(game.Info(), true), PatchFailure::InTheWay, name);
         EXPECT_TRUE(FolderSnapshot(temp.Path()) == before) << testing::PrintToString(name);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
     }
@@ -277,7 +278,7 @@ TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
     for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo", L"Patch.qv2"}) {
         SCOPED_TRACE(testing::PrintToString(name));
         PlayerFileAfterTheChecks player(name);
-        ExpectFailure(Patch(player), PatchFailure::NotOurs, name);
+        ExpectFailure(Patch(player), PatchFailure::InTheWay, name);
         EXPECT_TRUE(ReadFileBytes(game.File(name)) == player.bytes);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
         game.ExpectNothingLost();

@@ -30,7 +30,7 @@ TEST(MountReadOnly, InstallFolderOnAReadOnlyMount)
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
     EXPECT_EQ(result.outcome, PatchOutcome::Failed);
     EXPECT_EQ(result.failure, PatchFailure::ReadOnly);
-    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.archivesMixed);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
 
@@ -54,14 +54,14 @@ TEST_F(MountSmallDisk, CheckFindsNoRoomBeforeWriting)
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
     EXPECT_EQ(result.outcome, PatchOutcome::Failed);
     EXPECT_EQ(result.failure, PatchFailure::DiskFull);
-    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.archivesMixed);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
 
 TEST_F(MountSmallDisk, DiskFillingUpDuringTheWrite)
 {
     const PatchPaths paths = PatchPathsIn(VLib3::VPath(folder.c_str()));
-    EXPECT_EQ(InstallPayload(Files(), paths.archives[2], FindPayload(135), L"Arc04.dat").failure,
+    EXPECT_EQ(StagePayload(Files(), paths.archives[2], FindPayload(135), L"Arc04.dat").failure,
               PatchFailure::DiskFull);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }

@@ -34,7 +34,7 @@ void GameFiles::ExpectArchivesUnchanged() const
         std::wstring path = game_.File(archive.first);
         EXPECT_TRUE(ReadFileBytes(path) == archive.second) << "changed: " << testing::PrintToString(path);
     }
-    ExpectNoLeftovers(InstallDir());
+    ExpectNoPatchFiles(InstallDir());
 }
 
 GameFiles::Archives GameFiles::ArchivesNow() const
@@ -67,7 +67,7 @@ Snapshot FolderSnapshot(const std::wstring& folder)
     return files;
 }
 
-void ExpectNoLeftovers(const std::wstring& folder)
+void ExpectNoPatchFiles(const std::wstring& folder)
 {
     for (const auto& file : FolderSnapshot(folder))
         EXPECT_EQ(file.first.find(L".qv"), std::wstring::npos) << "left behind: " << testing::PrintToString(file.first);

@@ -49,7 +49,7 @@ Snapshot FolderSnapshot(const std::wstring& folder);
 
 // No file of the patch's own ("*.qv*": staged files, copies, the journal, the write
 // probe) in the folder.
-void ExpectNoLeftovers(const std::wstring& folder);
+void ExpectNoPatchFiles(const std::wstring& folder);
 
 // The bytes of a payload as the program embeds them.
 Bytes PayloadBytes(std::uint16_t id);
