@@ -25,7 +25,7 @@ PatchResult WriteBlockToFile(FileLayer& files, const VPath& path, std::uint32_t 
 }
 
 PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
-                           const wchar_t* archiveName)
+                         const wchar_t* archiveName)
 {
     if (!payload.data)
         return StepFailed(PatchFailure::DamagedProgram, archiveName);
@@ -41,8 +41,7 @@ PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Pa
     return StepFailed(PatchFailure::Other, archiveName);
 }
 
-PatchResult ReplaceArchive(FileLayer& files, const VPath& source, const VPath& target,
-                           const wchar_t* fileName)
+PatchResult ReplaceArchive(FileLayer& files, const VPath& source, const VPath& target, const wchar_t* fileName)
 {
     // A program that holds the archive refuses the replace with a sharing violation
     // or with access denied, depending on how it opened the file.
@@ -57,7 +56,7 @@ PatchResult ReplaceArchive(FileLayer& files, const VPath& source, const VPath& t
     return StepResult(status, fileName);
 }
 
-PatchResult RemoveOurs(FileLayer& files, const VPath& path, const wchar_t* fileName)
+PatchResult RemovePatchFile(FileLayer& files, const VPath& path, const wchar_t* fileName)
 {
     FileStatus status = files.Remove(path.Text());
     return status == FileStatus::NotFound ? kStepDone : StepResult(status, fileName);
@@ -98,7 +97,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
         const ArchivePaths& archive = paths.archives[i];
         PatchResult result = journal.archives[i].existed
                                  ? ReplaceArchive(files, archive.copy, archive.target, kArchiveNames[i])
-                                 : RemoveOurs(files, archive.target, kArchiveNames[i]);
+                                 : RemovePatchFile(files, archive.target, kArchiveNames[i]);
         if (result.Failed())
             return result;
     }
@@ -110,8 +109,8 @@ PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const V
 {
     PatchResult first = kStepDone;
     for (int i = 0; i < kArchiveCount; ++i) {
-        for (PatchResult result : {RemoveOurs(files, paths.archives[i].staged, kStagedNames[i]),
-                                   RemoveOurs(files, paths.archives[i].copy, kCopyNames[i])}) {
+        for (PatchResult result : {RemovePatchFile(files, paths.archives[i].staged, kStagedNames[i]),
+                                   RemovePatchFile(files, paths.archives[i].copy, kCopyNames[i])}) {
             if (result.Failed() && !first.Failed())
                 first = result;
         }
@@ -119,5 +118,5 @@ PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const V
     // The journal stays while any of its files does.
     if (first.Failed())
         return first;
-    return RemoveOurs(files, journalPath, journalName);
+    return RemovePatchFile(files, journalPath, journalName);
 }

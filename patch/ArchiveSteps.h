@@ -35,15 +35,15 @@ PatchResult WriteBlockToFile(FileLayer& files, const VLib3::VPath& path, std::ui
 // Writes the payload in full to its staged file and reads it back. The archive itself
 // is not touched; on failure the staged file is gone. Failures name the archive.
 PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
-                           const wchar_t* archiveName);
+                         const wchar_t* archiveName);
 
 // Puts a file in place of the archive in one step, waiting briefly while another
 // program holds the archive. The failure names fileName.
 PatchResult ReplaceArchive(FileLayer& files, const VLib3::VPath& source, const VLib3::VPath& target,
                            const wchar_t* fileName);
 
-// Removes a file of ours; one that is gone already is no failure.
-PatchResult RemoveOurs(FileLayer& files, const VLib3::VPath& path, const wchar_t* fileName);
+// Removes a patch file; one that is gone already is no failure.
+PatchResult RemovePatchFile(FileLayer& files, const VLib3::VPath& path, const wchar_t* fileName);
 
 // Puts every staged file in place of its archive, in order. When one cannot be
 // replaced, the archives replaced before it get their old bytes back, so that the game

@@ -91,7 +91,7 @@ public:
             if (staged.Present()) {
                 if (!StillAsSeen(archive.staged, staged, payload, false))
                     return NotAsSeen(kStagedNames[i]);
-                PatchResult removed = RemoveOurs(files_, archive.staged, kStagedNames[i]);
+                PatchResult removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
                 if (removed.Failed())
                     return removed;
             }
@@ -130,7 +130,7 @@ public:
                 return NotAsSeen(kArchiveNames[i]);
             PatchResult result = plan.steps[i] == ArchiveStep::PutBack
                                      ? ReplaceArchive(files_, archive.copy, archive.target, kArchiveNames[i])
-                                     : RemoveOurs(files_, archive.target, kArchiveNames[i]);
+                                     : RemovePatchFile(files_, archive.target, kArchiveNames[i]);
             if (result.Failed())
                 return result;
         }
@@ -146,14 +146,14 @@ public:
             if (plan.removeStaged[i]) {
                 if (!StillAsSeen(archive.staged, seen_.staged[i], PayloadOf(i), false))
                     return NotAsSeen(kStagedNames[i]);
-                PatchResult removed = RemoveOurs(files_, archive.staged, kStagedNames[i]);
+                PatchResult removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
                 if (removed.Failed())
                     return removed;
             }
             if (plan.removeCopy[i]) {
                 if (!StillAsSeen(archive.copy, seen_.copies[i], Payload(), true))
                     return NotAsSeen(kCopyNames[i]);
-                PatchResult removed = RemoveOurs(files_, archive.copy, kCopyNames[i]);
+                PatchResult removed = RemovePatchFile(files_, archive.copy, kCopyNames[i]);
                 if (removed.Failed())
                     return removed;
             }
@@ -168,7 +168,7 @@ public:
                 continue;
             if (ReadJournal(files_, *journals[j]).state != JournalState::Verified)
                 return NotAsSeen(names[j]);
-            PatchResult removed = RemoveOurs(files_, *journals[j], names[j]);
+            PatchResult removed = RemovePatchFile(files_, *journals[j], names[j]);
             if (removed.Failed())
                 return removed;
         }
@@ -243,7 +243,7 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
         step = acting.RemovePatchFiles(plan);
     // The completion's own journal goes once the completion is done, last.
     if (!step.Failed() && acting.WroteJournal())
-        step = RemoveOurs(files, paths.preparing, kPreparingName);
+        step = RemovePatchFile(files, paths.preparing, kPreparingName);
     if (step.Failed()) {
         result.outcome = Recovery::Stopped;
         result.problem = step;

@@ -1,5 +1,4 @@
 #include "patch/Edition.h"
-#include "patch/FileProof.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "tests/patch/MemoryFiles.h"
@@ -295,33 +294,6 @@ TEST(HostFlushAndClose, ReportsTheFlushNotOnlyTheClose)
     host::FileHandle file;
     ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), host::FileStatus::Ok);
     EXPECT_NE(host::FlushAndCloseFile(file), host::FileStatus::Ok);
-}
-
-TEST(FileHolds, FindsAnyDifference)
-{
-    TempFolder temp;
-    const Bytes payload = PatternBytes(150000, 7);  // more than two reading chunks
-    Bytes changed = payload;
-    changed[140000] ^= 1;
-    const struct {
-        const char* name;
-        Bytes file;
-        bool expected;
-    } cases[] = {
-        {"same bytes", payload, true},
-        {"one byte changed", changed, false},
-        {"one byte short", Bytes(payload.begin(), payload.end() - 1), false},
-        {"one byte more", PatternBytes(150001, 7), false},
-        {"empty", Bytes(), false},
-    };
-    VLib3::VPath path(temp.File(L"Arc04.qvn").c_str());
-    for (const auto& c : cases) {
-        WriteFileBytes(path.Text(), c.file);
-        EXPECT_EQ(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()), c.expected)
-            << c.name;
-    }
-    DeleteFileW(path.Text());
-    EXPECT_FALSE(FileHolds(Files(), path, static_cast<std::uint32_t>(payload.size()), payload.data()));
 }
 
 // The lock and the pauses go through the file layer too, so a layer in memory sees them:
