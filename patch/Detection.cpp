@@ -15,11 +15,12 @@ namespace {
 // Detection measures this archive; the patch writes it last.
 const wchar_t kMeasuredArchive[] = L"Arc04.dat";
 
-Detection Outcome(DetectStatus status)
+template <typename Found = Detection>
+Found Outcome(DetectStatus status)
 {
-    Detection detection;
-    detection.status = status;
-    return detection;
+    Found found;
+    found.status = status;
+    return found;
 }
 
 bool IsMissing(const VPath& path)
@@ -28,23 +29,22 @@ bool IsMissing(const VPath& path)
     return host::ReadFileAttributes(path.Text(), &readOnly) == host::FileStatus::NotFound;
 }
 
-Detection Locate()
+LocatedGame Locate()
 {
-    Detection located;
-    InstallInfo& folders = located.info;
+    LocatedGame located;
     try {
-        folders.installDir = FindInstallLocation();
+        located.installDir = FindInstallLocation();
     } catch (const VLib3::VPathTooLong&) {
-        return Outcome(DetectStatus::InstallDirTooLong);
+        return Outcome<LocatedGame>(DetectStatus::InstallDirTooLong);
     }
-    if (folders.installDir.IsEmpty())
+    if (located.installDir.IsEmpty())
         return located;
-    folders.saveDir = folders.installDir;
-    if (IsUnderProgramFiles(folders.installDir)) {
+    located.saveDir = located.installDir;
+    if (IsUnderProgramFiles(located.installDir)) {
         try {
-            folders.saveDir = GetAppDataSaveDir();
+            located.saveDir = GetAppDataSaveDir();
         } catch (const VLib3::VPathTooLong&) {
-            return Outcome(DetectStatus::SaveDirTooLong);
+            return Outcome<LocatedGame>(DetectStatus::SaveDirTooLong);
         }
     }
     return located;
@@ -52,11 +52,11 @@ Detection Locate()
 
 // Detection, with the folder that is too long named, and an archive that is there but
 // cannot be opened told apart from a missing one.
-Detection Detect(const Detection& located)
+Detection Detect(const LocatedGame& located)
 {
     if (located.status != DetectStatus::Ok)
         return Outcome(located.status);
-    const VPath& installDir = located.info.installDir;
+    const VPath& installDir = located.installDir;
     if (installDir.IsEmpty())
         return Detection();
     if (!installDir.CanAppend(kMeasuredArchive))
@@ -71,7 +71,9 @@ Detection Detect(const Detection& located)
         stream.Seek(0, SEEK_END);
         size = stream.Tell();
     }
-    Detection detection = located;
+    Detection detection;
+    detection.info.installDir = located.installDir;
+    detection.info.saveDir = located.saveDir;
     detection.info.edition = EditionFromArchiveSize(size);
     detection.archiveSize = size;
     return detection;
@@ -79,18 +81,18 @@ Detection Detect(const Detection& located)
 
 } // namespace
 
-Detection LocateGame()
+LocatedGame LocateGame()
 {
     try {
         return Locate();
     } catch (const std::exception&) {
         // The support library's errors and out of memory: the folders are unknown, and
         // nothing was changed.
-        return Outcome(DetectStatus::Failed);
+        return Outcome<LocatedGame>(DetectStatus::Failed);
     }
 }
 
-Detection DetectInstallation(const Detection& located)
+Detection DetectInstallation(const LocatedGame& located)
 {
     try {
         return Detect(located);

@@ -10,8 +10,17 @@ enum class DetectStatus {
     Failed,             // any other error raised inside detection
 };
 
-// The found game: where it and its saves are, and how the looking went. An empty
-// installDir means not installed.
+// The located game: its folders as the registry and the shell give them, and how the
+// looking went; nothing is measured yet, so it has no edition. An empty installDir means
+// not installed. The status is never ArchiveLocked.
+struct LocatedGame {
+    DetectStatus status = DetectStatus::Ok;
+    VLib3::VPath installDir;
+    VLib3::VPath saveDir;
+};
+
+// The detected game: the located one with its edition measured, and how the looking
+// went. An empty installDir means not installed.
 struct Detection {
     DetectStatus status = DetectStatus::Ok;
     InstallInfo info;
@@ -20,14 +29,13 @@ struct Detection {
     std::int32_t archiveSize = 0;
 };
 
-// The game's folders as the registry and the shell give them, looked up once at start,
-// since recovery and detection both work on them; the edition is not measured yet
-// (EditionUnknown), and the status is never ArchiveLocked. Only reads; raises nothing.
-Detection LocateGame();
+// Looked up once at start, since recovery and detection both work on the folders. Only
+// reads; raises nothing.
+LocatedGame LocateGame();
 
 // The located game with its edition, from the size of "Arc04.dat". Only reads; raises
 // nothing. An interrupted patch is brought to an end before (RecoverInstalledGame).
-Detection DetectInstallation(const Detection& located);
+Detection DetectInstallation(const LocatedGame& located);
 
 // Whether a new file can be created in the folder, with a short file of the patch's own
 // ("Probe0.qv", or the next name when one is taken). The probe leaves nothing behind.

@@ -45,6 +45,9 @@ public:
         return host::MoveFileTo(source, target, replace);
     }
     Status Remove(const wchar_t* path) override { return host::RemoveFile(path); }
+
+    Status TakeLock(const wchar_t* path, Lock& lock) override { return lock.TryTake(path); }
+    void Pause(unsigned milliseconds) override { host::PauseMilliseconds(milliseconds); }
 };
 
 } // namespace

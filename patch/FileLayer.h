@@ -10,6 +10,7 @@ class FileLayer {
 public:
     using Status = host::FileStatus;
     using Handle = host::FileHandle;  // closed, without flushing, by its owner
+    using Lock = host::FileLock;      // given up, its file gone, at the end of its owner
 
     virtual ~FileLayer() = default;
 
@@ -23,7 +24,7 @@ public:
     virtual Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) = 0;
     // False only when Windows says that neither the user nor the Administrators own it.
     virtual bool OwnedByUserOrAdministrators(const wchar_t* path) = 0;
-    // What the name itself is. A link is never the patch's own file, whatever it points
+    // What the name itself is. A link is never a patch file, whatever it points
     // to; nor is a name whose kind cannot be told.
     virtual host::NameKind KindOf(const wchar_t* path) = 0;
 
@@ -34,6 +35,13 @@ public:
     virtual Status CopyToNew(const wchar_t* source, const wchar_t* target) = 0;
     virtual Status Move(const wchar_t* source, const wchar_t* target, bool replace) = 0;
     virtual Status Remove(const wchar_t* path) = 0;
+
+    // Holding and waiting.
+    // The lock file at path, held in `lock` until its end: Ok when held now, InUse when
+    // another process holds it, Exists when something of that name is no lock. Never waits.
+    virtual Status TakeLock(const wchar_t* path, Lock& lock) = 0;
+    // Between the tries of an operation that another program's hold refused.
+    virtual void Pause(unsigned milliseconds) = 0;
 
     bool Exists(const wchar_t* path);
 };

@@ -1,7 +1,7 @@
 #include "patch/Journal.h"
 
 #include "host/HostHash.h"
-#include "patch/FileWrite.h"
+#include "patch/ArchiveSteps.h"
 
 #include <cstring>
 
@@ -79,29 +79,6 @@ bool Decode(const unsigned char (&bytes)[kJournalBytes], JournalContents& journa
     return journal.edition == EditionNormal || journal.edition == EditionBonus;
 }
 
-// Size and SHA-256 of a file read a chunk at a time; false when it cannot be read.
-bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
-{
-    LayerFile file(files);
-    if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
-        return false;
-    host::Sha256 hash;
-    unsigned char chunk[16 * 1024];
-    std::uint64_t size = 0;
-    for (;;) {
-        std::uint32_t got = 0;
-        if (file.Read(chunk, sizeof chunk, &got) != FileLayer::Status::Ok || !hash.Add(chunk, got))
-            return false;
-        if (got == 0)
-            break;
-        size += got;
-    }
-    if (size > 0xFFFFFFFFu || !hash.Finish(measure.sha256))
-        return false;
-    measure.size = static_cast<std::uint32_t>(size);
-    return true;
-}
-
 } // namespace
 
 JournalRead ReadJournal(FileLayer& files, const VPath& path)
@@ -136,28 +113,6 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
     if (Decode(bytes, read.contents))
         read.state = JournalState::Verified;
     return read;
-}
-
-PatchResult MeasureArchive(FileLayer& files, const VPath& archive, ArchiveMeasure& measure)
-{
-    measure = ArchiveMeasure();
-    if (!files.Exists(archive.Text()))
-        return kStepDone;
-    measure.existed = true;
-    return HashFile(files, archive, measure) ? kStepDone : StepFailed(PatchFailure::Other);
-}
-
-bool HoldsMeasuredBytes(FileLayer& files, const VPath& path, const ArchiveMeasure& measure)
-{
-    ArchiveMeasure now;
-    return measure.existed && HashFile(files, path, now) && now.size == measure.size &&
-           std::memcmp(now.sha256, measure.sha256, sizeof now.sha256) == 0;
-}
-
-bool IsOwnCopy(FileLayer& files, const VPath& copy, const ArchiveMeasure& before)
-{
-    return files.KindOf(copy.Text()) == host::NameKind::File && files.OwnedByUserOrAdministrators(copy.Text()) &&
-           HoldsMeasuredBytes(files, copy, before);
 }
 
 bool SaveFolderMark(const VPath& saveDir, unsigned char (&mark)[32])

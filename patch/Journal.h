@@ -1,6 +1,7 @@
 #pragma once
 #include "patch/Edition.h"
 #include "patch/FileLayer.h"
+#include "patch/FileProof.h"
 #include "patch/PatchFiles.h"
 #include "patch/PatchResult.h"
 #include "patch/PayloadCatalogue.h"
@@ -12,13 +13,6 @@
 // there before, their old sizes and SHA-256, the edition and the player's choice about
 // the saves. It carries a format mark and a checksum: a file of either name that does
 // not verify is no journal at all, neither cut short nor anything else.
-
-// An archive's size and SHA-256, as MeasureArchive finds it.
-struct ArchiveMeasure {
-    bool existed = false;
-    std::uint32_t size = 0;
-    unsigned char sha256[32] = {};
-};
 
 // What the journal holds; archives are as they were before the patch. A recovery that
 // completes a patch writes one too, so that a kill inside it ends at the next start;
@@ -40,22 +34,13 @@ bool SaveFolderMark(const VLib3::VPath& saveDir, unsigned char (&mark)[32]);
 enum class JournalState {
     Absent,       // no file or folder of that name
     Verified,     // a whole journal: its format mark and checksum hold
-    NotAJournal,  // something of that name that is no journal (damaged, foreign, a folder, unreadable)
+    NotAJournal,  // something of that name that is no journal (damaged, in the way, a folder, unreadable)
 };
 struct JournalRead {
     JournalState state = JournalState::Absent;
     JournalContents contents;
 };
 JournalRead ReadJournal(FileLayer& files, const VLib3::VPath& path);
-
-// The archive as it is now into `measure`: existed false when there is none.
-PatchResult MeasureArchive(FileLayer& files, const VLib3::VPath& archive, ArchiveMeasure& measure);
-// True when the file has the size and SHA-256 of `measure`, of an archive that existed.
-bool HoldsMeasuredBytes(FileLayer& files, const VLib3::VPath& path, const ArchiveMeasure& measure);
-// A copy the patch may put back: no link, the bytes the journal gives, and where Windows
-// can say, owned by the user or the Administrators, since anyone may plant a copy with
-// the right bytes.
-bool IsOwnCopy(FileLayer& files, const VLib3::VPath& copy, const ArchiveMeasure& before);
 
 // Writes "Patch.qv1" and puts it on the disk; on failure no file of that name is left
 // but one that was there before.

@@ -1,36 +1,30 @@
 #include "patch/Patch.h"
 
-#include "patch/FileLayer.h"
+#include "patch/ArchiveSteps.h"
+#include "patch/FileProof.h"
 #include "patch/Journal.h"
-#include "patch/PatchFiles.h"
-#include "patch/PatchLock.h"
-#include "patch/PatchPreflight.h"
-#include "patch/PatchReplace.h"
-#include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
-#include "patch/PatchUndo.h"
-#include "patch/PayloadCatalogue.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 
+using host::FileStatus;
 using VLib3::VPath;
 
 namespace {
 
 constexpr PatchResult kInvalidEdition = {PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false};
 
-// The files this run has made so far, removed again, the journal last, unless the run
+// The patch files this run has made so far, removed again, the journal last, unless the run
 // gets as far as replacing archives: from then on the journal governs them.
-class PreparedFiles {
+class PatchFilesMade {
 public:
-    explicit PreparedFiles(FileLayer& files) : files_(files) {}
-    ~PreparedFiles()
+    explicit PatchFilesMade(FileLayer& files) : files_(files) {}
+    ~PatchFilesMade()
     {
         while (count_ > 0)
             files_.Remove(made_[--count_]->Text());
     }
-    PreparedFiles(const PreparedFiles&) = delete;
-    PreparedFiles& operator=(const PreparedFiles&) = delete;
+    PatchFilesMade(const PatchFilesMade&) = delete;
+    PatchFilesMade& operator=(const PatchFilesMade&) = delete;
 
     void Made(const VPath& path) { made_[count_++] = &path; }
     void HandOver() { count_ = 0; }
@@ -40,6 +34,35 @@ private:
     const VPath* made_[2 * kArchiveCount + 1] = {};
     int count_ = 0;
 };
+
+// A missing target passes.
+PatchFailure CheckTargetReplaceable(FileLayer& files, const VPath& target)
+{
+    bool readOnly = false;
+    FileStatus status = files.ReadAttributes(target.Text(), &readOnly);
+    if (status == FileStatus::NotFound)
+        return PatchFailure::None;
+    if (status != FileStatus::Ok)
+        return FailureFromStatus(status);
+    if (readOnly)
+        return PatchFailure::ReadOnly;
+    status = RetryWhileHeld(files, [&] { return files.ProbeExclusiveWrite(target.Text()); },
+                            [](FileStatus s) { return s == FileStatus::InUse; });
+    if (status == FileStatus::NotFound)
+        return PatchFailure::None;
+    return FailureFromStatus(status);
+}
+
+PatchFailure CheckDiskSpace(FileLayer& files, const VPath& installDir, std::uint64_t bytesNeeded)
+{
+    // Room for the file system's own bookkeeping of the new files.
+    const std::uint64_t margin = 256 * 1024;
+    std::uint64_t freeBytes = 0;
+    // When the free space is unknown, the staged writes find out.
+    if (!files.FreeDiskBytes(installDir.Text(), &freeBytes))
+        return PatchFailure::None;
+    return freeBytes < bytesNeeded + margin ? PatchFailure::DiskFull : PatchFailure::None;
+}
 
 // Everything that can be known before writing: payloads whole, archives free, room on
 // the disk, and no file of the names the run will make.
@@ -62,28 +85,28 @@ PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const 
         return StepFailed(failure);
     for (int i = 0; i < kArchiveCount; ++i) {
         if (files.Exists(paths.archives[i].staged.Text()))
-            return StepFailed(PatchFailure::NotOurs, kStagedNames[i]);
+            return StepFailed(PatchFailure::InTheWay, kStagedNames[i]);
         if (files.Exists(paths.archives[i].copy.Text()))
-            return StepFailed(PatchFailure::NotOurs, kCopyNames[i]);
+            return StepFailed(PatchFailure::InTheWay, kCopyNames[i]);
     }
     if (files.Exists(paths.preparing.Text()))
-        return StepFailed(PatchFailure::NotOurs, kPreparingName);
+        return StepFailed(PatchFailure::InTheWay, kPreparingName);
     if (files.Exists(paths.replacing.Text()))
-        return StepFailed(PatchFailure::NotOurs, kReplacingName);
+        return StepFailed(PatchFailure::InTheWay, kReplacingName);
     return kStepDone;
 }
 
 // The journal, then the staged payloads read back, then the copies, each on the disk
 // before the journal is renamed: nothing that the game reads is touched yet.
 PatchResult Prepare(FileLayer& files, const PatchPaths& paths, const Payload (&payloads)[kArchiveCount],
-                    const JournalContents& journal, PreparedFiles& made)
+                    const JournalContents& journal, PatchFilesMade& made)
 {
     PatchResult result = WriteJournal(files, paths, journal);
     if (result.Failed())
         return result;
     made.Made(paths.preparing);
     for (int i = 0; i < kArchiveCount; ++i) {
-        result = InstallPayload(files, paths.archives[i], payloads[i], kArchiveNames[i]);
+        result = StagePayload(files, paths.archives[i], payloads[i], kArchiveNames[i]);
         if (result.Failed())
             return result;
         made.Made(paths.archives[i].staged);
@@ -113,8 +136,8 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
 {
     const PatchPaths paths = PatchPathsIn(info.installDir);
     // Another copy of the program, started twice by mistake, may be patching now.
-    host::FileLock lock;
-    PatchResult result = TakePatchLock(lock, paths);
+    FileLayer::Lock lock;
+    PatchResult result = TakePatchLock(files, lock, paths);
     if (result.Failed())
         return result;
 
@@ -138,7 +161,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     }
     journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
     {
-        PreparedFiles made(files);
+        PatchFilesMade made(files);
         result = Prepare(files, paths, payloads, journal, made);
         if (result.Failed())
             return result;
@@ -152,7 +175,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     if (removeSaves)
         DeleteSaveData(info.saveDir, files);
     DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
-    return kStepDone;
+    return kApplied;
 }
 
 } // namespace
@@ -174,4 +197,17 @@ PatchResult ApplyPatchUsing(const InstallInfo& info, bool removeSaves, FileLayer
 PatchResult ApplyPatch(const InstallInfo& info, bool removeSaves, FileLayer& files)
 {
     return ApplyPatchUsing(info, removeSaves, files, FindPayload);
+}
+
+PatchResult TakePatchLock(FileLayer& files, FileLayer::Lock& lock, const PatchPaths& paths)
+{
+    FileStatus status = files.TakeLock(paths.lock.Text(), lock);
+    switch (status) {
+    case FileStatus::InUse:
+        return StepFailed(PatchFailure::AnotherCopy);
+    case FileStatus::Exists:
+        return StepFailed(PatchFailure::InTheWay, kLockName);
+    default:
+        return StepResult(status);
+    }
 }

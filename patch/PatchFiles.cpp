@@ -1,6 +1,5 @@
 #include "patch/PatchFiles.h"
 
-#include <cstring>
 #include <cwchar>
 
 using VLib3::VPath;
@@ -18,7 +17,7 @@ VPath ArchivePath(const VPath& installDir, const wchar_t* fileName)
     return path;
 }
 
-const wchar_t* OwnFileNameOf(const VPath& path)
+const wchar_t* PatchFileNameOf(const VPath& path)
 {
     const wchar_t* text = path.Text();
     const wchar_t* name = std::wcsrchr(text, L'\\');
@@ -45,25 +44,4 @@ PatchPaths PatchPathsIn(const VPath& installDir)
     paths.replacing = ArchivePath(installDir, kReplacingName);
     paths.lock = ArchivePath(installDir, kLockName);
     return paths;
-}
-
-bool FileHolds(FileLayer& files, const VPath& path, std::uint32_t size, const void* data)
-{
-    LayerFile file(files);
-    if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
-        return false;
-    const auto* expected = static_cast<const unsigned char*>(data);
-    unsigned char chunk[16 * 1024];
-    std::uint32_t offset = 0;
-    for (;;) {
-        std::uint32_t got = 0;
-        if (file.Read(chunk, sizeof chunk, &got) != FileLayer::Status::Ok)
-            return false;
-        if (got == 0)
-            break;
-        if (got > size - offset || std::memcmp(chunk, expected + offset, got) != 0)
-            return false;
-        offset += got;
-    }
-    return offset == size;
 }

@@ -1,9 +1,6 @@
 #pragma once
-#include "patch/FileLayer.h"
 #include "patch/PayloadCatalogue.h"
 #include "support/VPath.h"
-
-#include <cstdint>
 
 // The files a patch run makes beside the archives. Their names carry ".qv", which no one
 // else uses, and are no longer than "Arc00.dat", so they fit wherever the archives fit;
@@ -39,13 +36,6 @@ PatchPaths PatchPathsIn(const VLib3::VPath& installDir);
 
 VLib3::VPath ArchivePath(const VLib3::VPath& installDir, const wchar_t* fileName);
 
-// The name of the patch's own file that path ends in, to name it to the player; null
+// The name of the patch file that path ends in, to name it to the player; null
 // for any other path.
-const wchar_t* OwnFileNameOf(const VLib3::VPath& path);
-
-// True when the file holds exactly these bytes, length included.
-bool FileHolds(FileLayer& files, const VLib3::VPath& path, std::uint32_t size, const void* data);
-inline bool FileHolds(FileLayer& files, const VLib3::VPath& path, const Payload& payload)
-{
-    return payload.data && FileHolds(files, path, payload.size, payload.data);
-}
+const wchar_t* PatchFileNameOf(const VLib3::VPath& path);

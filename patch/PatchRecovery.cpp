@@ -1,9 +1,9 @@
 #include "patch/PatchRecovery.h"
 
-#include "patch/ArchiveMove.h"
+#include "patch/ArchiveSteps.h"
+#include "patch/FileProof.h"
 #include "patch/Journal.h"
-#include "patch/PatchLock.h"
-#include "patch/PatchStaging.h"
+#include "patch/Patch.h"
 #include "patch/PayloadIntegrity.h"
 #include "patch/SaveData.h"
 
@@ -24,10 +24,10 @@ RecoveryResult Ended(Recovery outcome)
     return result;
 }
 
-RecoveryResult Blocked(Recovery archives, const PatchResult& problem)
+RecoveryResult Stopped(Recovery archives, const PatchResult& problem)
 {
     RecoveryResult result;
-    result.outcome = Recovery::Blocked;
+    result.outcome = Recovery::Stopped;
     result.archives = archives;
     result.problem = problem;
     return result;
@@ -35,7 +35,7 @@ RecoveryResult Blocked(Recovery archives, const PatchResult& problem)
 
 PatchResult NotAsSeen(const wchar_t* name)
 {
-    return StepFailed(PatchFailure::NotOurs, name);
+    return StepFailed(PatchFailure::InTheWay, name);
 }
 
 // One recovery's acting on its plan. Each step looks at its file again right before it
@@ -91,11 +91,11 @@ public:
             if (staged.Present()) {
                 if (!StillAsSeen(archive.staged, staged, payload, false))
                     return NotAsSeen(kStagedNames[i]);
-                PatchResult removed = RemoveOurs(files_, archive.staged, kStagedNames[i]);
+                PatchResult removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
                 if (removed.Failed())
                     return removed;
             }
-            PatchResult written = InstallPayload(files_, archive, payload, kArchiveNames[i]);
+            PatchResult written = StagePayload(files_, archive, payload, kArchiveNames[i]);
             if (written.Failed())
                 return written;
         }
@@ -130,7 +130,7 @@ public:
                 return NotAsSeen(kArchiveNames[i]);
             PatchResult result = plan.steps[i] == ArchiveStep::PutBack
                                      ? ReplaceArchive(files_, archive.copy, archive.target, kArchiveNames[i])
-                                     : RemoveOurs(files_, archive.target, kArchiveNames[i]);
+                                     : RemovePatchFile(files_, archive.target, kArchiveNames[i]);
             if (result.Failed())
                 return result;
         }
@@ -139,21 +139,21 @@ public:
 
     // The staged files and copies proven ours, then the journals: a journal stays while any
     // file it stands over does, so that whatever a kill leaves is still proven.
-    PatchResult RemoveLeftovers(const RecoveryPlan& plan)
+    PatchResult RemovePatchFiles(const RecoveryPlan& plan)
     {
         for (int i = 0; i < kArchiveCount; ++i) {
             const ArchivePaths& archive = paths_.archives[i];
             if (plan.removeStaged[i]) {
                 if (!StillAsSeen(archive.staged, seen_.staged[i], PayloadOf(i), false))
                     return NotAsSeen(kStagedNames[i]);
-                PatchResult removed = RemoveOurs(files_, archive.staged, kStagedNames[i]);
+                PatchResult removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
                 if (removed.Failed())
                     return removed;
             }
             if (plan.removeCopy[i]) {
                 if (!StillAsSeen(archive.copy, seen_.copies[i], Payload(), true))
                     return NotAsSeen(kCopyNames[i]);
-                PatchResult removed = RemoveOurs(files_, archive.copy, kCopyNames[i]);
+                PatchResult removed = RemovePatchFile(files_, archive.copy, kCopyNames[i]);
                 if (removed.Failed())
                     return removed;
             }
@@ -168,7 +168,7 @@ public:
                 continue;
             if (ReadJournal(files_, *journals[j]).state != JournalState::Verified)
                 return NotAsSeen(names[j]);
-            PatchResult removed = RemoveOurs(files_, *journals[j], names[j]);
+            PatchResult removed = RemovePatchFile(files_, *journals[j], names[j]);
             if (removed.Failed())
                 return removed;
         }
@@ -218,8 +218,8 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
     if (seen.edition == EditionUnknown || !plan.Acts()) {
         if (plan.named == 0)
             return Ended(plan.archives);
-        result.outcome = Recovery::Blocked;
-        result.problem = StepFailed(PatchFailure::NotOurs, plan.inTheWay[0], plan.archivesMixed);
+        result.outcome = Recovery::Stopped;
+        result.problem = StepFailed(PatchFailure::InTheWay, plan.inTheWay[0], plan.archivesMixed);
         return result;
     }
     Acting acting(files, paths, seen, lookup);
@@ -232,27 +232,27 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
     if (!step.Failed() && plan.archives != Recovery::NothingToDo && now != plan.archives)
         step = StepFailed(PatchFailure::Other);
     if (step.Failed()) {
-        step.changed = mixed;
-        return Blocked(Recovery::NothingToDo, step);
+        step.archivesMixed = mixed;
+        return Stopped(Recovery::NothingToDo, step);
     }
     if (plan.removeSaves) {
         DeleteSaveData(saveDir, files);
         result.savesRemoved = true;
     }
     if (plan.named == 0)
-        step = acting.RemoveLeftovers(plan);
+        step = acting.RemovePatchFiles(plan);
     // The completion's own journal goes once the completion is done, last.
     if (!step.Failed() && acting.WroteJournal())
-        step = RemoveOurs(files, paths.preparing, kPreparingName);
+        step = RemovePatchFile(files, paths.preparing, kPreparingName);
     if (step.Failed()) {
-        result.outcome = Recovery::Blocked;
+        result.outcome = Recovery::Stopped;
         result.problem = step;
         std::fill(std::begin(result.inTheWay), std::end(result.inTheWay), nullptr);
         return result;
     }
     if (plan.named > 0) {
-        result.outcome = Recovery::Blocked;
-        result.problem = StepFailed(PatchFailure::NotOurs, plan.inTheWay[0]);
+        result.outcome = Recovery::Stopped;
+        result.problem = StepFailed(PatchFailure::InTheWay, plan.inTheWay[0]);
         return result;
     }
     RecoveryResult ended = Ended(plan.archives);
@@ -294,24 +294,24 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
         // A folder too long for the archives' paths holds no patch of ours.
         return Ended(Recovery::NothingToDo);
     }
-    host::FileLock lock;
-    PatchResult locked = TakePatchLock(lock, paths);
+    FileLayer::Lock lock;
+    PatchResult locked = TakePatchLock(files, lock, paths);
     if (locked.failure == PatchFailure::AnotherCopy)
         return Ended(Recovery::Busy);
-    if (locked.Failed() && locked.failure != PatchFailure::NotOurs) {
-        // Without the lock nothing may change; only leftovers make that worth saying.
-        return AnyOwnName(files, paths) ? Blocked(Recovery::NothingToDo, locked) : Ended(Recovery::NothingToDo);
+    if (locked.Failed() && locked.failure != PatchFailure::InTheWay) {
+        // Without the lock nothing may change; only patch files make that worth saying.
+        return AnyOwnName(files, paths) ? Stopped(Recovery::NothingToDo, locked) : Ended(Recovery::NothingToDo);
     }
     // A file in the lock's place: nothing changes, but everything else in the way is
     // named with it, in the one message.
     return RecoverHoldingLock(files, paths, saveDir, lookup, locked.Failed(), mayRemoveSaves);
 }
 
-RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves, FileLayer& files)
+RecoveryResult RecoverInstalledGame(const LocatedGame& located, bool mayRemoveSaves, FileLayer& files)
 {
     // Detection names a folder that is too long; no patch can have run there.
-    if (located.status != DetectStatus::Ok || located.info.installDir.IsEmpty())
+    if (located.status != DetectStatus::Ok || located.installDir.IsEmpty())
         return Ended(Recovery::NothingToDo);
-    return RecoverInterruptedPatch(located.info.installDir, located.info.saveDir, files, FindPayload,
+    return RecoverInterruptedPatch(located.installDir, located.saveDir, files, FindPayload,
                                    mayRemoveSaves);
 }

@@ -23,31 +23,31 @@
 //
 //   archives                      beside them                   done                       outcome
 //   ---------------------------   ---------------------------   ------------------------   -----------------
-//   "Arc04.dat" of no edition     any of the patch's names      nothing, all of them named Blocked (26)
-//   an archive not a plain file   anything                      nothing, it named          Blocked (26)
-//   all new                       a journal                     leftovers removed          Completed (30)
-//   all new                       no journal                    leftovers removed          NothingToDo
+//   "Arc04.dat" of no edition     any of the patch's names      nothing, all of them named Stopped (26)
+//   an archive not a plain file   anything                      nothing, it named          Stopped (26)
+//   all new                       a journal                     patch files removed        Completed (30)
+//   all new                       no journal                    patch files removed        NothingToDo
 //   "Arc04.dat" new, others not   anything                      the rest written (*)       Completed (30)
 //   some new, "Arc04.dat" not     a journal that agrees with    copies put back, payloads  Undone (31)
 //                                 the others, and the copies    of archives that were not
 //                                 of the new ones matching it   there removed
 //   the same                      anything else                 the rest written (*)       Completed (30)
-//   none new                      a journal that agrees         leftovers removed          Undone (31)
-//   none new                      anything else                 leftovers removed          NothingToDo
+//   none new                      a journal that agrees         patch files removed        Undone (31)
+//   none new                      anything else                 patch files removed        NothingToDo
 //
 //   (*) from the program's own payloads, each checked before it is written; a staged
 //   file that holds its payload is used. Where no journal stands over the completion, it
 //   writes one of its own first, which only ever completes: a kill inside it ends at the
 //   next start like a kill inside the patch.
 //
-// "Leftovers removed" are only the files proven the patch's own: a staged file by its
+// "Patch files removed" are only the files proven the patch's own: a staged file by its
 // payload, or under a journal as a cut write leaves it (a beginning of the payload, or
 // zeros); a copy by the bytes the journal gives. Any other file of the patch's names, any link, folder or name that
-// cannot be told stays and is named, every one in the one message: Blocked (26), with
+// cannot be told stays and is named, every one in the one message: Stopped (26), with
 // `archives` saying what was done first; while one is named nothing beside the archives
 // is removed. A staged file in the way of a completion, a file in the lock's place or
 // an archive that is no plain file stops everything. A step that fails stops and is
-// Blocked with its failure (20 to 25; `changed` when the archives are left mixed); an
+// Stopped with its failure (20 to 25; `archivesMixed` when the archives are left mixed); an
 // outcome is claimed only when the archives show it afterwards. The saves go only after
 // a completion under a journal of the replacing stage that asks for it, names this save
 // folder (each account has its own under Program Files) and whose copies all still
@@ -56,8 +56,8 @@
 
 struct RecoveryResult {
     Recovery outcome = Recovery::NothingToDo;
-    // For Blocked: what was done to the archives before the file was met (NothingToDo,
-    // Completed or Undone), and the file with why. problem.changed: archives still mixed.
+    // For Stopped: what was done to the archives before the file was met (NothingToDo,
+    // Completed or Undone), and the file with why. problem.archivesMixed: archives still mixed.
     Recovery archives = Recovery::NothingToDo;
     PatchResult problem;
     // Where files not proven the patch's own stand in the way: all of them, the first
@@ -80,4 +80,4 @@ RecoveryResult RecoverHoldingLock(FileLayer& files, const PatchPaths& paths, con
 
 // The recovery on this machine's installation of the game, as LocateGame found it;
 // nothing to do where there is none, or where its folders are too long for any patch.
-RecoveryResult RecoverInstalledGame(const Detection& located, bool mayRemoveSaves, FileLayer& files = Files());
+RecoveryResult RecoverInstalledGame(const LocatedGame& located, bool mayRemoveSaves, FileLayer& files = Files());

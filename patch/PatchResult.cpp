@@ -17,7 +17,7 @@ PatchFailure FailureFromStatus(FileStatus status)
     case FileStatus::Link:
         // Something of a name the patch makes, which it did not make: never overwritten,
         // never followed.
-        return PatchFailure::NotOurs;
+        return PatchFailure::InTheWay;
     case FileStatus::NotFound:
     case FileStatus::Other:
         return PatchFailure::Other;

@@ -4,7 +4,8 @@
 // The one vocabulary of results of the patch, of each of its steps and of the recovery.
 
 enum class PatchOutcome {
-    Applied,         // all three archives hold their payloads (for a step: it went through)
+    StepDone,        // a step of the patch or of the recovery went through; never the patch's end
+    Applied,         // all three archives hold their payloads
     InvalidEdition,  // the edition has no payload set; nothing was touched
     Failed,          // see failure and fileName
 };
@@ -16,24 +17,25 @@ enum class PatchFailure {
     ReadOnly,        // read-only file, or no write access to it or its folder
     DiskFull,        // not enough room for the new files
     DamagedProgram,  // a payload is missing from the program or its bytes are damaged
-    NotOurs,         // a file of a name the patch uses that neither its bytes nor a journal prove ours
+    InTheWay,        // a file of a name the patch uses that neither its bytes nor a journal prove a patch file
     AnotherCopy,     // another copy of the program is patching this installation now
     Other,
 };
 
 struct PatchResult {
-    PatchOutcome outcome = PatchOutcome::Applied;
+    PatchOutcome outcome = PatchOutcome::StepDone;
     PatchFailure failure = PatchFailure::None;
     const wchar_t* fileName = nullptr;  // the file concerned ("Arc04.dat"), null when none
-    bool changed = false;               // an archive already replaced could not be put back
+    bool archivesMixed = false;         // an archive already replaced could not be put back
 
     bool Failed() const { return outcome == PatchOutcome::Failed; }
 };
 
 inline constexpr PatchResult kStepDone = {};
-inline PatchResult StepFailed(PatchFailure failure, const wchar_t* fileName = nullptr, bool changed = false)
+inline constexpr PatchResult kApplied = {PatchOutcome::Applied, PatchFailure::None, nullptr, false};
+inline PatchResult StepFailed(PatchFailure failure, const wchar_t* fileName = nullptr, bool archivesMixed = false)
 {
-    return {PatchOutcome::Failed, failure, fileName, changed};
+    return {PatchOutcome::Failed, failure, fileName, archivesMixed};
 }
 
 // What the player is told about a failed file operation.

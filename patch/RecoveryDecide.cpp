@@ -149,12 +149,12 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
 
     if (seen.lockInTheWay || !archivesPlain || stagedBlocks) {
         // The archives cannot be ended now: nothing is changed at all.
-        const RecoveryPlan blocked = plan;
+        const RecoveryPlan stopped = plan;
         plan = RecoveryPlan();
-        std::copy(blocked.inTheWay, blocked.inTheWay + blocked.named, plan.inTheWay);
-        plan.named = blocked.named;
-        plan.archivesMixed = blocked.archivesMixed;
-        plan.row = !archivesPlain ? "an archive not a plain file" : blocked.row;
+        std::copy(stopped.inTheWay, stopped.inTheWay + stopped.named, plan.inTheWay);
+        plan.named = stopped.named;
+        plan.archivesMixed = stopped.archivesMixed;
+        plan.row = !archivesPlain ? "an archive not a plain file" : stopped.row;
         return plan;
     }
     plan.archives = ends;

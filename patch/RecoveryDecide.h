@@ -8,7 +8,7 @@ enum class Recovery {
     NothingToDo,
     Completed,  // the patch was finished: every archive holds its new bytes
     Undone,     // the patch was undone: every archive holds its old bytes again
-    Blocked,    // a file stands in the way; see problem
+    Stopped,    // stopped before its end, by a file in the way or a step that failed; see problem
     Busy,       // another copy of the program is patching or recovering now
 };
 

@@ -67,36 +67,23 @@ SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, co
     std::uint32_t limit = payload.data ? payload.size : 0;
     if (record && record->existed && record->size > limit)
         limit = record->size;
-    LayerFile file(files);
-    if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
-        return seen;
     const auto* expected = static_cast<const unsigned char*>(payload.data);
     bool prefix = expected != nullptr;
     bool zeros = true;
     host::Sha256 sha;
-    unsigned char chunk[16 * 1024];
-    std::uint64_t offset = 0;
-    for (;;) {
-        std::uint64_t room = static_cast<std::uint64_t>(limit) + 1 - offset;
-        std::uint32_t want = room < sizeof chunk ? static_cast<std::uint32_t>(room) : sizeof chunk;
-        std::uint32_t got = 0;
-        if (file.Read(chunk, want, &got) != FileLayer::Status::Ok || got > want)
-            return seen;
-        if (got == 0)
-            break;
-        if (offset + got > limit)
-            return seen;
-        if (prefix && std::memcmp(chunk, expected + offset, got) != 0)
+    std::uint64_t size = 0;
+    auto take = [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) {
+        if (prefix && std::memcmp(bytes, expected + offset, count) != 0)
             prefix = false;
-        zeros = zeros && AllZeros(chunk, got);
-        if (hash && !sha.Add(chunk, got))
-            return seen;
-        offset += got;
-    }
+        zeros = zeros && AllZeros(bytes, count);
+        return !hash || sha.Add(bytes, count);
+    };
+    if (!ReadBounded(files, path, limit, &size, take))
+        return seen;
     if (hash && !sha.Finish(seen.sha256))
         return seen;
     seen.whole = true;
-    seen.size = static_cast<std::uint32_t>(offset);
+    seen.size = static_cast<std::uint32_t>(size);
     seen.payload = prefix && seen.size == payload.size;
     seen.partOfPayload = expected && (prefix || zeros) && seen.size <= payload.size;
     seen.recorded = record && record->existed && hash && seen.size == record->size &&

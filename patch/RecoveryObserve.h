@@ -1,5 +1,6 @@
 #pragma once
 #include "patch/FileLayer.h"
+#include "patch/FileProof.h"
 #include "patch/Journal.h"
 #include "patch/PatchFiles.h"
 #include "patch/PayloadCatalogue.h"

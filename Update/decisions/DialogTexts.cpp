@@ -8,7 +8,7 @@ std::wstring Quoted(const wchar_t* fileName)
 }
 
 // Files (one or several, quoted) that the patch cannot prove its own.
-std::wstring NotOursCause(const std::wstring& files, bool several)
+std::wstring InTheWayCause(const std::wstring& files, bool several)
 {
     return files + L"はこの修正パッチが作成したファイルと確認できないため、そのままにしてあります。" +
            (several ? L"これらのファイル" : L"このファイル") +
@@ -19,8 +19,8 @@ std::wstring Cause(const PatchResult& result)
 {
     const std::wstring file = Quoted(result.fileName);
     switch (result.failure) {
-    case PatchFailure::NotOurs:
-        return NotOursCause(file, false);
+    case PatchFailure::InTheWay:
+        return InTheWayCause(file, false);
     case PatchFailure::AnotherCopy:
         return texts::kAnotherCopyRunning;
     case PatchFailure::InUse:
@@ -44,7 +44,7 @@ std::wstring Cause(const PatchResult& result)
 
 const wchar_t* StateAfter(const PatchResult& result)
 {
-    return result.changed ? L"アップデートは完了していません。もう一度実行すると完了します。"
+    return result.archivesMixed ? L"アップデートは完了していません。もう一度実行すると完了します。"
                           : L"インストール先のファイルは変更されていません。";
 }
 
@@ -52,7 +52,7 @@ const wchar_t* StateAfter(const PatchResult& result)
 // probe's names when they are all taken, in one message.
 std::wstring RecoveryCause(const RecoveryResult& result, bool probeNamesTaken)
 {
-    if (result.problem.failure != PatchFailure::NotOurs || (!result.inTheWay[1] && !probeNamesTaken))
+    if (result.problem.failure != PatchFailure::InTheWay || (!result.inTheWay[1] && !probeNamesTaken))
         return Cause(result.problem);
     std::wstring files;
     for (const wchar_t* name : result.inTheWay)
@@ -60,7 +60,7 @@ std::wstring RecoveryCause(const RecoveryResult& result, bool probeNamesTaken)
             files += (files.empty() ? L"" : L"、") + Quoted(name);
     if (probeNamesTaken)
         files += (files.empty() ? L"" : L"、") + std::wstring(texts::kProbeNames);
-    return NotOursCause(files, true);
+    return InTheWayCause(files, true);
 }
 
 std::wstring SavesAfter(const RecoveryResult& result)
@@ -113,6 +113,7 @@ std::wstring PatchResultMessage(const PatchResult& result)
         return texts::kApplied;
     case PatchOutcome::InvalidEdition:
         return texts::kInvalidData;
+    case PatchOutcome::StepDone:  // never the patch's end: no claim of success
     case PatchOutcome::Failed:
         break;
     }
@@ -130,7 +131,7 @@ std::wstring RecoveryMessage(const RecoveryResult& result, bool probeNamesTaken)
         return texts::kInterruptedUndone;
     case Recovery::Busy:
         return texts::kAnotherCopyRunning;
-    case Recovery::Blocked:
+    case Recovery::Stopped:
         // What was done to the archives first, then the file in the way.
         if (result.archives == Recovery::Completed)
             return texts::kInterruptedCompleted + SavesAfter(result) + RecoveryCause(result, probeNamesTaken);

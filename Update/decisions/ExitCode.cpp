@@ -15,7 +15,7 @@ ExitCode ExitCodeOf(StartCheck check)
     case StartCheck::NoWriteAccess:
         return ExitNoWriteAccess;
     case StartCheck::ProbeNamesTaken:
-        return ExitLeftoverInTheWay;
+        return ExitPatchFileInTheWay;
     case StartCheck::ProbeFailed:
         return ExitDetectFailed;
     case StartCheck::InstallDirTooLong:
@@ -37,11 +37,12 @@ ExitCode ExitCodeOf(const PatchResult& result)
         return ExitPatched;
     case PatchOutcome::InvalidEdition:
         return ExitUnknownEdition;
+    case PatchOutcome::StepDone:  // never the patch's end: no claim of success
     case PatchOutcome::Failed:
         break;
     }
     // Whatever the cause, a game left changed is what a script must hear first.
-    if (result.changed)
+    if (result.archivesMixed)
         return ExitPatchIncomplete;
     switch (result.failure) {
     case PatchFailure::InUse:
@@ -52,8 +53,8 @@ ExitCode ExitCodeOf(const PatchResult& result)
         return ExitDiskFull;
     case PatchFailure::DamagedProgram:
         return ExitDamagedProgram;
-    case PatchFailure::NotOurs:
-        return ExitLeftoverInTheWay;
+    case PatchFailure::InTheWay:
+        return ExitPatchFileInTheWay;
     case PatchFailure::AnotherCopy:
         return ExitAnotherCopyRunning;
     case PatchFailure::None:
@@ -74,9 +75,9 @@ ExitCode ExitCodeOf(const RecoveryResult& result)
         return ExitInterruptedUndone;
     case Recovery::Busy:
         return ExitAnotherCopyRunning;
-    case Recovery::Blocked:
-        // A leftover to move away, or the reason the patch could not be ended now.
-        return result.problem.failure == PatchFailure::NotOurs ? ExitLeftoverInTheWay
+    case Recovery::Stopped:
+        // A patch file to move away, or the reason the patch could not be ended now.
+        return result.problem.failure == PatchFailure::InTheWay ? ExitPatchFileInTheWay
                                                                : ExitCodeOf(result.problem);
     }
     return ExitUnexpectedError;

@@ -27,7 +27,7 @@ enum ExitCode : int {
     // The patch failed and an archive could not be put back: run it again.
     ExitPatchIncomplete = 25,
     // A file of a name the patch uses, not proven the patch's own, is in the way: move it away.
-    ExitLeftoverInTheWay = 26,
+    ExitPatchFileInTheWay = 26,
     // Another copy of the program is patching this installation now.
     ExitAnotherCopyRunning = 27,
 

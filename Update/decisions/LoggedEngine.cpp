@@ -3,8 +3,8 @@
 namespace {
 
 const char* const kFailureWords[] = {"none", "in use", "read-only", "disk full", "damaged program",
-                                        "not the patch's own", "another copy running", "failed"};
-const char* const kRecoveryWords[] = {"nothing to do", "completed", "undone", "blocked", "busy"};
+                                        "in the way", "another copy running", "failed"};
+const char* const kRecoveryWords[] = {"nothing to do", "completed", "undone", "stopped", "busy"};
 const char* const kDetectWords[] = {"ok", "install folder too long", "save folder too long",
                                        "Arc04.dat cannot be opened", "failed"};
 const char* const kEditionWords[] = {"unknown", "normal", "bonus", "normal, patched", "bonus, patched"};
@@ -14,19 +14,19 @@ const char* const kProbeWords[] = {"writable", "refused", "Probe0.qv to Probe9.q
 
 void AppendPatchResult(LogLine& line, const PatchResult& result)
 {
-    if (result.outcome != PatchOutcome::Failed) {
+    if (result.outcome == PatchOutcome::Applied || result.outcome == PatchOutcome::InvalidEdition) {
         line.Put(LogEvent::Word, {result.outcome == PatchOutcome::Applied ? "applied" : "no payloads for this edition"});
         return;
     }
     line.Put(result.fileName ? LogEvent::FailedAt : LogEvent::Words,
              {kFailureWords[static_cast<int>(result.failure)], result.fileName,
-              result.changed ? ", archives left mixed" : nullptr});
+              result.archivesMixed ? ", archives left mixed" : nullptr});
 }
 
 void AppendRecovery(LogLine& line, const RecoveryResult& result)
 {
     line.Put(LogEvent::Word, {kRecoveryWords[static_cast<int>(result.outcome)]});
-    if (result.outcome != Recovery::Blocked)
+    if (result.outcome != Recovery::Stopped)
         return;
     line.Put(LogEvent::Blocked, {kRecoveryWords[static_cast<int>(result.archives)]});
     AppendPatchResult(line, result.problem);

@@ -161,3 +161,13 @@ FileLayer::Status LoggedFiles::Remove(const wchar_t* path)
 {
     return Logged(files_.Remove(path), "remove ", path);
 }
+
+FileLayer::Status LoggedFiles::TakeLock(const wchar_t* path, Lock& lock)
+{
+    return files_.TakeLock(path, lock);
+}
+
+void LoggedFiles::Pause(unsigned milliseconds)
+{
+    files_.Pause(milliseconds);
+}

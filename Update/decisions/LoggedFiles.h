@@ -24,6 +24,8 @@ public:
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
+    Status TakeLock(const wchar_t* path, Lock& lock) override;
+    void Pause(unsigned milliseconds) override;
 
 private:
     // A file of the layer, known by its owner's address, which stays put while it is open.

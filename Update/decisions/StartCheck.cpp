@@ -48,8 +48,8 @@ StartCheck ProbeInstallDir(EnginePort& engine, const InstallInfo& info)
 
 bool ProbeNamesTakenBehind(EnginePort& engine, const RecoveryResult& recovery)
 {
-    if (recovery.outcome != Recovery::Blocked || recovery.problem.failure != PatchFailure::NotOurs ||
-        recovery.problem.changed)
+    if (recovery.outcome != Recovery::Stopped || recovery.problem.failure != PatchFailure::InTheWay ||
+        recovery.problem.archivesMixed)
         return false;
     const Detection detection = engine.Detect();
     return CheckDetection(detection) == StartCheck::Patchable &&

@@ -3,7 +3,7 @@
 #include "host/HostErrorMode.h"
 #include "patch/Patch.h"
 
-const Detection& RealEnginePort::Located()
+const LocatedGame& RealEnginePort::Located()
 {
     if (!lookedUp_) {
         located_ = LocateGame();

@@ -18,9 +18,9 @@ public:
     PatchResult Apply(const InstallInfo& info, bool removeSaves) override;
 
 private:
-    const Detection& Located();
+    const LocatedGame& Located();
 
     FileLayer& files_;
-    Detection located_;
+    LocatedGame located_;
     bool lookedUp_ = false;
 };

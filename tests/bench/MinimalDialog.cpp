@@ -27,7 +27,7 @@ INT_PTR CALLBACK MinimalProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
 #if QUORVINT_LOOK_UP_FOLDERS
-    const Detection located = LocateGame();
+    const LocatedGame located = LocateGame();
     if (located.status != DetectStatus::Ok)
         return 1;
 #endif

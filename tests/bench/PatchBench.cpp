@@ -7,7 +7,6 @@
 #include "patch/InstallLocation.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
 #include "patch/PayloadIntegrity.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
@@ -112,7 +111,7 @@ public:
     }
     Status Remove(const wchar_t* path) override
     {
-        // The patch's own files go with the replace; any other file removed is a save.
+        // The patch files go with the replace; any other file removed is a save.
         return Timed(PatchFile(path) ? &Phases::replacing : &Phases::saveRemoval,
                      [&] { return ForwardingFiles::Remove(path); });
     }
@@ -371,7 +370,7 @@ bool BenchStartup(const std::wstring& parent)
     TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
     const VLib3::VPath installDir(sample.Dir().c_str());
     double t = NowSeconds();
-    const Detection located = LocateGame();
+    const LocatedGame located = LocateGame();
     double u = NowSeconds();
     const double lookup = u - t;
     RecoverInstalledGame(located, false);

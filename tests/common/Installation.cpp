@@ -134,7 +134,7 @@ void TestGame::ExpectArchivesUnchanged() const
         const std::wstring path = File(archive.first);
         EXPECT_TRUE(ReadFileBytes(path) == archive.second) << "changed: " << testing::PrintToString(path);
     }
-    ExpectNoLeftovers(dir_);
+    ExpectNoPatchFiles(dir_);
 }
 
 void TestGame::ExpectNothingLost(const std::wstring& saveDir) const
@@ -154,7 +154,7 @@ Snapshot FolderSnapshot(const std::wstring& folder)
     return files;
 }
 
-void ExpectNoLeftovers(const std::wstring& folder)
+void ExpectNoPatchFiles(const std::wstring& folder)
 {
     for (const auto& file : FolderSnapshot(folder))
         EXPECT_EQ(file.first.find(L".qv"), std::wstring::npos) << "left behind: " << testing::PrintToString(file.first);

@@ -106,7 +106,7 @@ Snapshot FolderSnapshot(const std::wstring& folder);
 
 // No file of the patch's own ("*.qv*": staged files, copies, the journal, the write
 // probe) in the folder.
-void ExpectNoLeftovers(const std::wstring& folder);
+void ExpectNoPatchFiles(const std::wstring& folder);
 
 // Installations of the normal edition on mounts that tests/with-mounts.sh prepares, named
 // by Windows paths in these environment variables: a read-only folder, and a Wine drive

@@ -83,6 +83,16 @@ Status ForwardingFiles::Remove(const wchar_t* path)
     return Files().Remove(path);
 }
 
+Status ForwardingFiles::TakeLock(const wchar_t* path, Lock& lock)
+{
+    return Files().TakeLock(path, lock);
+}
+
+void ForwardingFiles::Pause(unsigned milliseconds)
+{
+    Files().Pause(milliseconds);
+}
+
 bool IsFile(const std::wstring& path, const wchar_t* name)
 {
     std::wstring tail = path.substr(path.rfind(L'\\') + 1);

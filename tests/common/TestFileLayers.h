@@ -25,6 +25,8 @@ public:
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
+    Status TakeLock(const wchar_t* path, Lock& lock) override;
+    void Pause(unsigned milliseconds) override;
 
 protected:
     // The path a file of this layer was created or opened with, known by its owner, which

@@ -31,17 +31,17 @@ TEST(PatchFailureMessage, NamesTheFileTheRemedyAndWhetherAnythingChanged)
         {PatchFailure::ReadOnly, L"管理者権限で実行"},
         {PatchFailure::DiskFull, L"空き容量を増やして"},
         {PatchFailure::DamagedProgram, L"もう一度ダウンロード"},
-        {PatchFailure::NotOurs, L"別の場所へ移してから"},
+        {PatchFailure::InTheWay, L"別の場所へ移してから"},
         {PatchFailure::Other, L"置き換えられませんでした"},
     };
     std::vector<std::wstring> seen;
     for (const Case& c : cases) {
-        for (bool changed : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "failure " << static_cast<int>(c.failure) << " changed " << changed);
-            const std::wstring text = PatchResultMessage({PatchOutcome::Failed, c.failure, L"Arc01.dat", changed});
+        for (bool mixed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "failure " << static_cast<int>(c.failure) << " mixed " << mixed);
+            const std::wstring text = PatchResultMessage({PatchOutcome::Failed, c.failure, L"Arc01.dat", mixed});
             EXPECT_TRUE(Contains(text, L"「Arc01.dat」"));
             EXPECT_TRUE(Contains(text, c.remedy));
-            EXPECT_TRUE(EndsWith(text, changed ? kIncomplete : kUnchanged));
+            EXPECT_TRUE(EndsWith(text, mixed ? kIncomplete : kUnchanged));
             EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << "two outcomes read alike";
             seen.push_back(text);
         }
@@ -62,9 +62,9 @@ TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
     for (Recovery archives : {Recovery::NothingToDo, Recovery::Completed}) {
         SCOPED_TRACE(static_cast<int>(archives));
         RecoveryResult result;
-        result.outcome = Recovery::Blocked;
+        result.outcome = Recovery::Stopped;
         result.archives = archives;
-        result.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, names[0], false};
+        result.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, names[0], false};
         std::copy(std::begin(names), std::end(names), result.inTheWay);
         const std::wstring text = RecoveryMessage(result);
         for (const wchar_t* name : names)
@@ -82,14 +82,14 @@ TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
 // interrupted patch's removal of them.
 TEST(RecoveryMessage, SaysWhetherTheSavesWereRemoved)
 {
-    for (Recovery outcome : {Recovery::Completed, Recovery::Blocked}) {
+    for (Recovery outcome : {Recovery::Completed, Recovery::Stopped}) {
         for (bool removed : {false, true}) {
             SCOPED_TRACE(testing::Message() << static_cast<int>(outcome) << " removed " << removed);
             RecoveryResult result;
             result.outcome = outcome;
             result.archives = Recovery::Completed;
             result.savesRemoved = removed;
-            result.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Arc00.qvo", false};
+            result.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, L"Arc00.qvo", false};
             result.inTheWay[0] = L"Arc00.qvo";
             EXPECT_EQ(Contains(RecoveryMessage(result), texts::kInterruptedSavesRemoved), removed);
         }

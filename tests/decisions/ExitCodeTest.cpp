@@ -7,9 +7,9 @@
 
 namespace {
 
-PatchResult Failure(PatchFailure failure, bool changed)
+PatchResult Failure(PatchFailure failure, bool archivesMixed)
 {
-    return {PatchOutcome::Failed, failure, L"Arc01.dat", changed};
+    return {PatchOutcome::Failed, failure, L"Arc01.dat", archivesMixed};
 }
 
 TEST(ExitCodeOf, EachOutcomeHasItsCode)
@@ -22,7 +22,8 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {StartCheck::Patchable, 3},  // no ending: reaching it would be a fault
     };
     const std::pair<PatchResult, int> results[] = {
-        {PatchResult{}, 0},
+        {kApplied, 0},
+        {kStepDone, 24},  // a step that went through is no patch applied
         {PatchResult{PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false}, 11},
         {Failure(PatchFailure::InUse, false), 20},
         {Failure(PatchFailure::ReadOnly, false), 21},
@@ -32,7 +33,7 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {Failure(PatchFailure::None, false), 24},
         {Failure(PatchFailure::InUse, true), 25},
         {Failure(PatchFailure::Other, true), 25},
-        {Failure(PatchFailure::NotOurs, false), 26},
+        {Failure(PatchFailure::InTheWay, false), 26},
         {Failure(PatchFailure::AnotherCopy, false), 27},
     };
     auto recovered = [](Recovery outcome, PatchResult problem = {}) {
@@ -45,8 +46,8 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {recovered(Recovery::Completed), 30},
         {recovered(Recovery::Undone), 31},
         {recovered(Recovery::Busy), 27},
-        {recovered(Recovery::Blocked, Failure(PatchFailure::NotOurs, false)), 26},
-        {recovered(Recovery::Blocked, Failure(PatchFailure::InUse, true)), 25},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::InTheWay, false)), 26},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::InUse, true)), 25},
     };
     std::map<int, int> uses;
     for (const auto& [check, code] : checks) {
@@ -54,7 +55,7 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         ++uses[code];
     }
     for (const auto& [result, code] : results) {
-        EXPECT_EQ(ExitCodeOf(result), code) << static_cast<int>(result.outcome) << " " << static_cast<int>(result.failure) << " " << result.changed;
+        EXPECT_EQ(ExitCodeOf(result), code) << static_cast<int>(result.outcome) << " " << static_cast<int>(result.failure) << " " << result.archivesMixed;
         ++uses[code];
     }
     for (const auto& [result, code] : recoveries) {
@@ -62,10 +63,11 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         ++uses[code];
     }
     // Shared on purpose: both patched editions; the edition the patch has no payloads
-    // for; failures without a known cause; a game left changed, whatever the cause; a
-    // leftover in the way (the probe's names too) and another copy running, met by the
-    // patch or by the recovery; a probe that failed for no reason known is a failed detection.
-    const std::map<int, int> shared = {{1, 2}, {11, 2}, {16, 2}, {24, 2}, {25, 3}, {26, 3}, {27, 2}};
+    // for; failures without a known cause, and a step's result that is no patch applied;
+    // archives left mixed, whatever the cause; a patch file in the way (the probe's names
+    // too) and another copy running, met by the patch or by the recovery; a probe that
+    // failed for no reason known is a failed detection.
+    const std::map<int, int> shared = {{1, 2}, {11, 2}, {16, 2}, {24, 3}, {25, 3}, {26, 3}, {27, 2}};
     for (const auto& [code, count] : uses)
         EXPECT_EQ(count, shared.count(code) ? shared.at(code) : 1) << "exit code " << code;
 }

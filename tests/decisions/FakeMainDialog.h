@@ -53,7 +53,7 @@ struct FakeEnginePort : EnginePort {
     Detection detection;
     bool canWrite = true;
     WriteProbe notWritable = WriteProbe::Refused;  // the probe's answer when canWrite is false
-    PatchResult patchResult;
+    PatchResult patchResult = kApplied;
     RecoveryResult recovery;
 
     // What the patch was asked to do.

@@ -36,11 +36,11 @@ RecoveryResult ByRow(Recovery outcome, const char* row, bool savesRemoved)
     return result;
 }
 
-RecoveryResult BlockedBy(const wchar_t* first, const wchar_t* second)
+RecoveryResult StoppedBy(const wchar_t* first, const wchar_t* second)
 {
-    RecoveryResult result = RecoveryOf(Recovery::Blocked);
+    RecoveryResult result = RecoveryOf(Recovery::Stopped);
     result.archives = Recovery::Completed;
-    result.problem = StepFailed(PatchFailure::NotOurs, first);
+    result.problem = StepFailed(PatchFailure::InTheWay, first);
     result.inTheWay[0] = first;
     result.inTheWay[1] = second;
     return result;
@@ -51,7 +51,7 @@ std::vector<Setting> Settings()
     const Detection normal = DetectionOf(EditionNormal, kDir, kDir);
     const RecoveryResult none;
     return {
-        {"patched", normal, true, none, kStepDone, "patch: applied"},
+        {"patched", normal, true, none, kApplied, "patch: applied"},
         {"already patched", DetectionOf(EditionNormalPatched, kDir, kDir), true, none, kStepDone,
          "edition normal, patched"},
         {"unknown size", DetectionOf(EditionUnknown, kDir, kDir), true, none, kStepDone, "edition unknown"},
@@ -65,8 +65,8 @@ std::vector<Setting> Settings()
          "patch: in use at Arc04.dat, archives left mixed"},
         {"recovery completed", normal, true, RecoveryOf(Recovery::Completed), kStepDone, "recovery: completed"},
         {"recovery undone", normal, true, RecoveryOf(Recovery::Undone), kStepDone, "recovery: undone"},
-        {"recovery blocked", normal, true, BlockedBy(L"Arc00.qvn", L"Patch.qv1"), kStepDone,
-         "recovery: blocked (archives completed): not the patch's own at Arc00.qvn; in the way: Arc00.qvn; "
+        {"recovery stopped", normal, true, StoppedBy(L"Arc00.qvn", L"Patch.qv1"), kStepDone,
+         "recovery: stopped (archives completed): in the way at Arc00.qvn; in the way: Arc00.qvn; "
          "in the way: Patch.qv1"},
         {"another copy", normal, true, RecoveryOf(Recovery::Busy), kStepDone, "recovery: busy"},
         {"row and saves", normal, true, ByRow(Recovery::Completed, "Arc04.dat new, others not", true), kStepDone,

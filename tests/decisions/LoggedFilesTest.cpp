@@ -39,6 +39,8 @@ struct AnsweringFiles final : FileLayer {
     Status CopyToNew(const wchar_t*, const wchar_t*) override { return Next(); }
     Status Move(const wchar_t*, const wchar_t*, bool) override { return Next(); }
     Status Remove(const wchar_t*) override { return Next(); }
+    Status TakeLock(const wchar_t*, Lock&) override { return Next(); }
+    void Pause(unsigned) override { Next(); }
 };
 
 struct NoEntries final : host::FolderVisitor {
@@ -48,7 +50,7 @@ struct NoEntries final : host::FolderVisitor {
 // Every call of the layer, each giving its status as a number (a bool as 0 or 1).
 struct Call {
     const char* name;
-    enum Kind { Change, Look, Chunk, Owner, Link } kind;  // a change, and the free space, always get a line
+    enum Kind { Change, Look, Chunk, Owner, Link, Unlogged } kind;  // a change, and the free space, always get a line
     std::function<int(FileLayer&)> make;
 
     // Whether a call answered so gets no line: a look that found what it looked for.
@@ -59,6 +61,7 @@ struct Call {
         case Chunk: return answer == Status::Ok;  // a read or write: counted, not logged
         case Owner: return yes;
         case Link: return KindFor(answer) != NameKind::Link && KindFor(answer) != NameKind::CannotTell;
+        case Unlogged: return true;  // the lock's outcome is the run's, the pauses its retries
         default: return false;
         }
     }
@@ -85,6 +88,8 @@ std::vector<Call> EveryCall()
         {"copy", Call::Change, [=](FileLayer& f) { return status(f.CopyToNew(path, L"C:\\Games\\Quorvint\\Arc00.qvo")); }},
         {"move", Call::Change, [=](FileLayer& f) { return status(f.Move(L"C:\\Games\\Quorvint\\Arc00.qvn", path, true)); }},
         {"remove", Call::Change, [=](FileLayer& f) { return status(f.Remove(path)); }},
+        {"lock", Call::Unlogged, [=](FileLayer& f) { FileLayer::Lock l; return status(f.TakeLock(path, l)); }},
+        {"pause", Call::Unlogged, [=](FileLayer& f) { return f.Pause(100), 0; }},
     };
 }
 

@@ -99,9 +99,9 @@ TEST(MainDialogInit, EveryRowShowsItsTextsAndMessagesInOrder)
 // does the dialog go on to detection and offer the patch.
 TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
 {
-    RecoveryResult blocked;
-    blocked.outcome = Recovery::Blocked;
-    blocked.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Patch.qv2", false};
+    RecoveryResult stopped;
+    stopped.outcome = Recovery::Stopped;
+    stopped.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, L"Patch.qv2", false};
     const struct {
         const char* name;
         RecoveryResult recovery;
@@ -109,7 +109,7 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
     } cases[] = {
         {"completed", RecoveryResult{Recovery::Completed, Recovery::NothingToDo, {}}, false},
         {"undone", RecoveryResult{Recovery::Undone, Recovery::NothingToDo, {}}, true},
-        {"blocked", blocked, false},
+        {"stopped", stopped, false},
         {"another copy", RecoveryResult{Recovery::Busy, Recovery::NothingToDo, {}}, false},
     };
     for (const auto& c : cases) {
@@ -123,7 +123,7 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         RunLog off;
         EXPECT_EQ(InitialiseMainDialog(view, engine, found, off), c.keepOpen);
         // A recovery blocked by files in the way looks whether the probe's names are taken too.
-        const bool blockedProbes = c.recovery.outcome == Recovery::Blocked;
+        const bool blockedProbes = c.recovery.outcome == Recovery::Stopped;
         const std::vector<std::wstring> first = {L"recover", blockedProbes ? kDetect : Message(RecoveryMessage(c.recovery))};
         ASSERT_GE(calls.size(), 3u);
         EXPECT_EQ(std::vector<std::wstring>(calls.begin(), calls.begin() + 2), first);
@@ -134,8 +134,8 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
             EXPECT_EQ(calls[2], c.keepOpen ? kDetect : kTick);
         }
     }
-    EXPECT_NE(RecoveryMessage(blocked).find(L"「Patch.qv2」"), std::wstring::npos);
-    EXPECT_NE(RecoveryMessage(blocked).find(L"別の場所へ移して"), std::wstring::npos);
+    EXPECT_NE(RecoveryMessage(stopped).find(L"「Patch.qv2」"), std::wstring::npos);
+    EXPECT_NE(RecoveryMessage(stopped).find(L"別の場所へ移して"), std::wstring::npos);
 }
 
 // Files in the way of the recovery and every name of the write probe taken: the player
@@ -143,11 +143,11 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
 TEST(MainDialogInit, ARecoveryBlockedByFilesNamesTheTakenProbeNamesWithThem)
 {
     RecoveryResult blocked;
-    blocked.outcome = Recovery::Blocked;
-    blocked.problem = {PatchOutcome::Failed, PatchFailure::NotOurs, L"Arc04.qvn", false};
+    blocked.outcome = Recovery::Stopped;
+    blocked.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, L"Arc04.qvn", false};
     blocked.inTheWay[0] = L"Arc04.qvn";
     RecoveryResult mixed = blocked;
-    mixed.problem.changed = true;
+    mixed.problem.archivesMixed = true;
     RecoveryResult completed = blocked;
     completed.archives = Recovery::Completed;
     RecoveryResult undone = blocked;
@@ -192,7 +192,7 @@ TEST(MainDialogInit, ARecoveryBlockedByFilesNamesTheTakenProbeNamesWithThem)
         const std::wstring message = RecoveryMessage(c.recovery, c.probeNamed);
         expected.insert(expected.end(), {Message(message), kTick, kEnd});
         EXPECT_EQ(run.calls, expected);
-        if (c.recovery.problem.failure == PatchFailure::NotOurs) {
+        if (c.recovery.problem.failure == PatchFailure::InTheWay) {
             EXPECT_NE(message.find(L"「Arc04.qvn」"), std::wstring::npos);
             EXPECT_EQ(message.find(L"「Probe0.qv」から「Probe9.qv」まで") != std::wstring::npos, c.probeNamed);
         }
@@ -214,8 +214,8 @@ TEST(MainDialogStart, PatchesWithTheCheckBoxAndReportsTheOutcomeOnce)
 {
     const PatchResult inUse{PatchOutcome::Failed, PatchFailure::InUse, L"Arc04.dat", false};
     const StartCase cases[] = {
-        {"applied, saves removed", true, PatchResult{}, texts::kApplied},
-        {"applied, saves kept", false, PatchResult{}, texts::kApplied},
+        {"applied, saves removed", true, kApplied, texts::kApplied},
+        {"applied, saves kept", false, kApplied, texts::kApplied},
         {"invalid edition", true, PatchResult{PatchOutcome::InvalidEdition, PatchFailure::None, nullptr, false}, texts::kInvalidData},
         {"failed", true, inUse, PatchFailureMessage(inUse)},
     };

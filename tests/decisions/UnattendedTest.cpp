@@ -79,7 +79,7 @@ TEST(RunUnattended, EndsWithTheRecoveryWhenItDidAnything)
 TEST(RunUnattended, TheWriteProbeSaysWhatStoodInTheWay)
 {
     const std::pair<WriteProbe, ExitCode> cases[] = {{WriteProbe::Refused, ExitNoWriteAccess},
-                                                     {WriteProbe::NamesTaken, ExitLeftoverInTheWay},
+                                                     {WriteProbe::NamesTaken, ExitPatchFileInTheWay},
                                                      {WriteProbe::Failed, ExitDetectFailed}};
     for (const auto& [probe, code] : cases) {
         CallLog calls;

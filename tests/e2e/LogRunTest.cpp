@@ -131,9 +131,9 @@ TEST_F(LogRunTest, TheRecoveryIsInTheLog)
     TestGame game(gameDir_, EditionNormal, kInstalled);
     WriteFileBytes(Join(game.Dir(), L"Arc04.qvn"), PatternBytes(500, 3));  // no payload: not ours
     const std::wstring log = Join(logs_, L"recovery.log");
-    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitLeftoverInTheWay));
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatchFileInTheWay));
     const std::string text = ReadLog(log);
-    ExpectHolds(text, "recovery: blocked (archives nothing to do): not the patch's own at Arc04.qvn; "
+    ExpectHolds(text, "recovery: stopped (archives nothing to do): in the way at Arc04.qvn; "
                       "in the way: Arc04.qvn; by the row: none new, no journal that agrees\r\n");
     ExpectHolds(text, "exit code 26\r\n");
 }

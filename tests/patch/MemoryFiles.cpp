@@ -215,3 +215,25 @@ Status MemoryFiles::Remove(const wchar_t* path)
     nodes_.erase(found);
     return Status::Ok;
 }
+
+Status MemoryFiles::TakeLock(const wchar_t* path, Lock&)
+{
+    // As on the disk: an empty file that nobody holds is taken over, and goes with the
+    // lock; anything else of the name is no lock. The lock itself leaves no file.
+    const std::wstring name = NameOf(path);
+    if (lockHeldElsewhere_)
+        return Status::InUse;
+    const auto found = nodes_.find(name);
+    if (found != nodes_.end()) {
+        if (found->second.kind != host::NameKind::File || (found->second.bytes && !found->second.bytes->empty()))
+            return Status::Exists;
+        nodes_.erase(found);
+    }
+    locksTaken_.push_back(name);
+    return Status::Ok;
+}
+
+void MemoryFiles::Pause(unsigned milliseconds)
+{
+    pauses_.push_back(milliseconds);
+}

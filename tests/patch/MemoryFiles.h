@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MemoryFiles : public FileLayer {
 public:
@@ -32,6 +33,12 @@ public:
     }
     bool Killed() const { return killed_; }
 
+    // Another copy of the program holds the lock.
+    void LockHeldElsewhere(bool held) { lockHeldElsewhere_ = held; }
+    // The locks taken through the layer, by name; every pause asked for, in milliseconds.
+    const std::vector<std::wstring>& LocksTaken() const { return locksTaken_; }
+    const std::vector<unsigned>& Pauses() const { return pauses_; }
+
     const Nodes& Held() const { return nodes_; }
     Nodes& Held() { return nodes_; }
 
@@ -49,6 +56,8 @@ public:
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
+    Status TakeLock(const wchar_t* path, Lock& lock) override;
+    void Pause(unsigned milliseconds) override;
 
 private:
     // The name in this folder; empty for a path elsewhere, which fails the test.
@@ -72,4 +81,7 @@ private:
     std::map<const Handle*, Open> open_;
     int changesLeft_ = -1;
     bool killed_ = false;
+    bool lockHeldElsewhere_ = false;
+    std::vector<std::wstring> locksTaken_;
+    std::vector<unsigned> pauses_;
 };

@@ -3,7 +3,7 @@
 #include "patch/Detection.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
+#include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/FolderModel.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -98,8 +98,8 @@ protected:
         const TestGame::Archives archives = game.ArchivesNow();
         EXPECT_NE(archives, TestGame::Archives::Mixed);
         const Snapshot now = FilesBesideArchives();
-        if (result.outcome == Recovery::Blocked) {
-            EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+        if (result.outcome == Recovery::Stopped) {
+            EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay);
             ASSERT_NE(result.problem.fileName, nullptr);
             EXPECT_TRUE(FileExists(game.File(result.problem.fileName)))
                 << testing::PrintToString(result.problem.fileName);
@@ -184,7 +184,7 @@ TEST_P(InterruptedPatch, NextStartFinishesOrUndoesIt)
             ExpectEnded(Recover(restart));
             EXPECT_EQ(Recover().outcome,
                       FileExists(game.File(L"Patch.qv1")) || FileExists(game.File(L"Patch.qv2"))
-                          ? Recovery::Blocked
+                          ? Recovery::Stopped
                           : Recovery::NothingToDo);
 
             // A part-written file only ever needs removing: the next start is cut
@@ -221,7 +221,7 @@ TEST_P(InterruptedPatch, PowerCutOrSpoiledJournalStillEndsWhole)
                 return c.kind == FileChange::Move && IsFile(c.target, L"Patch.qv2");
             });
             if (how == JournalAfterCut::AsLeft && renamed) {
-                EXPECT_NE(result.outcome, Recovery::Blocked) << testing::PrintToString(result.problem.fileName);
+                EXPECT_NE(result.outcome, Recovery::Stopped) << testing::PrintToString(result.problem.fileName);
             }
         }
     }
@@ -244,7 +244,7 @@ TEST_P(InterruptedPatch, DetectionSeesTheRecoveredInstallation)
         EXPECT_NE(RecoverInstalledGame(LocateGame(), true).outcome, Recovery::NothingToDo);
         EXPECT_EQ(DetectGame().info.edition, c.edition);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
-        ExpectNoLeftovers(dir);
+        ExpectNoPatchFiles(dir);
     }
 }
 
@@ -281,7 +281,7 @@ TEST_P(InterruptedPatch, ASecondCopyLeavesAPatchUnderWayAlone)
     EXPECT_EQ(files.patch.outcome, PatchOutcome::Failed);
     EXPECT_EQ(files.patch.failure, PatchFailure::AnotherCopy);
     EXPECT_EQ(game.ArchivesNow(), TestGame::Archives::New);
-    ExpectNoLeftovers(dir);
+    ExpectNoPatchFiles(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(SavesRemovedOrKept, InterruptedPatch, testing::Bool());

@@ -1,8 +1,9 @@
 #include "patch/Edition.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
+#include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
+#include "tests/patch/MemoryFiles.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
@@ -10,18 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 // An unpatched normal edition with save files beside its archives.
 class PatchFaultTest : public testing::Test {
 protected:
-    void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName, bool changed = false)
+    void ExpectFailure(const PatchResult& result, PatchFailure failure, const wchar_t* fileName,
+                       bool archivesMixed = false)
     {
         EXPECT_EQ(result.outcome, PatchOutcome::Failed);
         EXPECT_EQ(result.failure, failure);
         EXPECT_STREQ(result.fileName, fileName);
-        EXPECT_EQ(result.changed, changed);
+        EXPECT_EQ(result.archivesMixed, archivesMixed);
     }
 
     PatchResult Patch(FileLayer& files) { return ApplyPatchUsing(game.Info(), true, files, FindPayload); }
@@ -77,7 +80,7 @@ TEST_F(PatchFaultTest, ArchiveHeldForAMomentIsReplaced)
         EXPECT_EQ(ApplyPatchUsing(game.Info(), true, scanner, FindPayload).outcome, PatchOutcome::Applied);
         EXPECT_EQ(scanner.Refusals(), 2);
         EXPECT_EQ(game.ArchivesNow(), TestGame::Archives::New);
-        ExpectNoLeftovers(folder.Path());
+        ExpectNoPatchFiles(folder.Path());
     }
 }
 
@@ -98,7 +101,7 @@ TEST_F(PatchFaultTest, ReplaceRefusedLateRemovesAnArchiveThatWasNotThere)
     RefusingReplace game(L"Arc04.dat");
     ExpectFailure(Patch(game), PatchFailure::InUse, L"Arc04.dat");
     EXPECT_FALSE(FileExists(this->game.File(L"Arc00.dat")));
-    ExpectNoLeftovers(temp.Path());
+    ExpectNoPatchFiles(temp.Path());
 }
 
 // The game holds the replaced archives too, so they cannot be put back: their old bytes
@@ -198,7 +201,7 @@ TEST_F(PatchFaultTest, FileOfTheNameOfAStagedFileOrCopy)
     for (const wchar_t* name : {L"Arc00.qvo", L"Arc04.qvn", L"Patch.qv1", L"Patch.qv2"}) {
         WriteFileBytes(game.File(name), PatternBytes(100, 9));
         const Snapshot before = FolderSnapshot(temp.Path());
-        ExpectFailure(ApplyPatch(game.Info(), true), PatchFailure::NotOurs, name);
+        ExpectFailure(ApplyPatch(game.Info(), true), PatchFailure::InTheWay, name);
         EXPECT_TRUE(FolderSnapshot(temp.Path()) == before) << testing::PrintToString(name);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
     }
@@ -273,11 +276,82 @@ TEST_F(PatchFaultTest, FileMadeByThePlayerAfterTheChecksKeepsItsBytes)
     for (const wchar_t* name : {L"Patch.qv1", L"Arc00.qvn", L"Arc04.qvn", L"Arc00.qvo", L"Patch.qv2"}) {
         SCOPED_TRACE(testing::PrintToString(name));
         PlayerFileAfterTheChecks player(name);
-        ExpectFailure(Patch(player), PatchFailure::NotOurs, name);
+        ExpectFailure(Patch(player), PatchFailure::InTheWay, name);
         EXPECT_TRUE(ReadFileBytes(game.File(name)) == player.bytes);
         ASSERT_TRUE(DeleteFileW(game.File(name).c_str()));
         game.ExpectNothingLost();
     }
 }
 
+// The lock and the pauses go through the file layer too, so a layer in memory sees them:
+// a game in memory whose archives the layer holds as told.
+class HeldInMemory : public MemoryFiles {
+public:
+    HeldInMemory() : MemoryFiles(kFolder)
+    {
+        for (const wchar_t* name : {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"})
+            Put(name, std::make_shared<const Bytes>(Bytes(64, 0x5A)));
+    }
+    Status ProbeExclusiveWrite(const wchar_t* path) override
+    {
+        return probeHeld_ && IsFile(path, probeHeld_) ? Status::InUse : MemoryFiles::ProbeExclusiveWrite(path);
+    }
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        return replaceHeld_ && IsFile(target, replaceHeld_) ? Status::InUse : MemoryFiles::Move(source, target, replace);
+    }
+    PatchResult Patch()
+    {
+        InstallInfo info;
+        info.installDir = VLib3::VPath(kFolder);
+        info.saveDir = info.installDir;
+        info.edition = EditionNormal;
+        return ApplyPatchUsing(info, false, *this, FindPayload);
+    }
+
+    static constexpr const wchar_t* kFolder = L"C:\\Games\\Quorvint";
+    const wchar_t* probeHeld_ = nullptr;
+    const wchar_t* replaceHeld_ = nullptr;
+};
+
+// An archive that stays held is tried ten times, a pause of a tenth of a second between
+// each two, all asked of the layer: the test waits for none of them.
+TEST(FileLayerWaits, HeldArchiveIsTriedTenTimesWithThePausesBetween)
+{
+    const struct {
+        const char* when;
+        const wchar_t* HeldInMemory::*held;
+    } cases[] = {{"at the checks", &HeldInMemory::probeHeld_}, {"at the replace", &HeldInMemory::replaceHeld_}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        HeldInMemory files;
+        files.*c.held = L"Arc01.dat";
+        const MemoryFiles::Nodes before = files.Held();
+        const PatchResult result = files.Patch();
+        EXPECT_EQ(result.failure, PatchFailure::InUse);
+        EXPECT_STREQ(result.fileName, L"Arc01.dat");
+        EXPECT_EQ(files.Pauses(), std::vector<unsigned>(9, 100));
+        EXPECT_EQ(files.Held().size(), before.size());
+        for (const auto& node : before)
+            EXPECT_EQ(*files.Held().at(node.first).bytes, *node.second.bytes);
+    }
+}
+
+TEST(FileLayerWaits, LockIsTakenThroughTheLayer)
+{
+    HeldInMemory files;
+    EXPECT_EQ(files.Patch().outcome, PatchOutcome::Applied);
+    EXPECT_EQ(files.LocksTaken(), std::vector<std::wstring>{L"Patch.qvl"});
+    EXPECT_TRUE(files.Pauses().empty());
+
+    // Another copy holds it: the patch and the recovery change nothing.
+    HeldInMemory elsewhere;
+    elsewhere.LockHeldElsewhere(true);
+    const MemoryFiles::Nodes before = elsewhere.Held();
+    EXPECT_EQ(elsewhere.Patch().failure, PatchFailure::AnotherCopy);
+    const VLib3::VPath dir(HeldInMemory::kFolder);
+    EXPECT_EQ(RecoverInterruptedPatch(dir, dir, elsewhere).outcome, Recovery::Busy);
+    EXPECT_TRUE(elsewhere.LocksTaken().empty());
+    EXPECT_EQ(elsewhere.Held().size(), before.size());
+}
 } // namespace

@@ -10,7 +10,7 @@
 #include "patch/Journal.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
+#include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
 
@@ -69,7 +69,7 @@ protected:
     RecoveryResult recovery;
 };
 
-// Bytes that would pass for the patch's own file of that name, were the link followed.
+// Bytes that would pass for the patch file of that name, were the link followed.
 Bytes Convincing(const TestGame& game, const std::wstring& name)
 {
     if (name == L"Arc00.qvn")
@@ -122,11 +122,11 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
                 // Nothing is lost.
                 EXPECT_EQ(game.ArchivesNow(), Archives::New);
             } else {
-                EXPECT_EQ(result.failure, PatchFailure::NotOurs);
+                EXPECT_EQ(result.failure, PatchFailure::InTheWay);
                 EXPECT_STREQ(result.fileName, name);
                 // Nothing was done, and nothing is said to have been done.
                 EXPECT_EQ(recovery.archives, Recovery::NothingToDo);
-                EXPECT_FALSE(result.changed);
+                EXPECT_FALSE(result.archivesMixed);
                 EXPECT_EQ(game.ArchivesNow(), Archives::Old);
                 for (const std::wstring& save : SampleSaveNames())
                     EXPECT_TRUE(FileExists(game.File(save.c_str()))) << testing::PrintToString(save);
@@ -140,7 +140,7 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
             if (kind != WindowsLinkSeenByItsAttributes)
                 RemoveSymbolicLink(game.File(name));
             DeleteFileW(target.c_str());
-            ExpectNoLeftovers(dir);
+            ExpectNoPatchFiles(dir);
             ASSERT_FALSE(RunOnce(false).Failed());
             EXPECT_EQ(game.ArchivesNow(), Archives::New);
             game.WriteAgain();
@@ -156,14 +156,14 @@ TEST_F(LinkTest, ACopyThatIsALinkIsNotPutBack)
 {
     // Stopped by the game after "Arc00.dat" and "Arc01.dat" went in, its undo refused too.
     RefusingReplace gameRunning(L"Arc04.dat", true);
-    ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).changed);
+    ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).archivesMixed);
     const std::wstring target = Join(elsewhere, L"Arc00.qvo");
     ASSERT_TRUE(MoveFileExW(game.File(L"Arc00.qvo").c_str(), target.c_str(), 0));
     const Bytes old = ReadFileBytes(target);
     MakeSymbolicLink(game.File(L"Arc00.qvo"), target);
 
     const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);
+    EXPECT_EQ(result.outcome, Recovery::Stopped);
     EXPECT_EQ(result.archives, Recovery::Completed);
     EXPECT_STREQ(result.problem.fileName, L"Arc00.qvo");
     EXPECT_EQ(game.ArchivesNow(), Archives::New);
@@ -178,25 +178,25 @@ TEST_F(LinkTest, ACopyThatIsALinkIsNotPutBack)
 TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
 {
     RefusingReplace gameRunning(L"Arc01.dat", true);
-    ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).changed);
+    ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).archivesMixed);
     ASSERT_TRUE(DeleteFileW(game.File(L"Patch.qv2").c_str()));  // no journal: only forward is left
     const std::wstring target = Join(elsewhere, L"Arc01.qvn");
     ASSERT_TRUE(MoveFileExW(game.File(L"Arc01.qvn").c_str(), target.c_str(), 0));
     MakeSymbolicLink(game.File(L"Arc01.qvn"), target);
 
     RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);
-    EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+    EXPECT_EQ(result.outcome, Recovery::Stopped);
+    EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay);
     // Named with the copies that no journal proves, all at once.
     EXPECT_TRUE(std::any_of(std::begin(result.inTheWay), std::end(result.inTheWay),
                             [](const wchar_t* name) { return name && std::wstring(name) == L"Arc01.qvn"; }));
-    EXPECT_TRUE(result.problem.changed);
+    EXPECT_TRUE(result.problem.archivesMixed);
     ASSERT_TRUE(FileExists(target));
     EXPECT_TRUE(ReadFileBytes(target) == PayloadBytes(134));
 
     RemoveSymbolicLink(game.File(L"Arc01.qvn"));
     result = RecoverInterruptedPatch(installDir, installDir);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);  // the copies, with no journal to prove them
+    EXPECT_EQ(result.outcome, Recovery::Stopped);  // the copies, with no journal to prove them
     EXPECT_EQ(game.ArchivesNow(), Archives::New);
 }
 
@@ -274,7 +274,7 @@ TEST_F(LinkTest, AFolderOfTheLocksNameIsNamed)
 {
     ASSERT_TRUE(CreateDirectoryW(game.File(L"Patch.qvl").c_str(), nullptr));
     const PatchResult result = RunOnce(true);
-    EXPECT_EQ(result.failure, PatchFailure::NotOurs);
+    EXPECT_EQ(result.failure, PatchFailure::InTheWay);
     EXPECT_STREQ(result.fileName, L"Patch.qvl");
     game.ExpectArchivesUnchanged();
     RemoveDirectoryW(game.File(L"Patch.qvl").c_str());

@@ -1,9 +1,8 @@
 // Install folders on mounts that tests/with-mounts.sh prepares: a read-only one and a disk
 // too small for the payloads. Skipped when the script did not set them up.
+#include "patch/ArchiveSteps.h"
 #include "patch/Detection.h"
 #include "patch/Patch.h"
-#include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
@@ -31,7 +30,7 @@ TEST(MountReadOnly, InstallFolderOnAReadOnlyMount)
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
     EXPECT_EQ(result.outcome, PatchOutcome::Failed);
     EXPECT_EQ(result.failure, PatchFailure::ReadOnly);
-    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.archivesMixed);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
 
@@ -55,14 +54,14 @@ TEST_F(MountSmallDisk, CheckFindsNoRoomBeforeWriting)
     PatchResult result = ApplyPatch(NormalEditionIn(folder), true);
     EXPECT_EQ(result.outcome, PatchOutcome::Failed);
     EXPECT_EQ(result.failure, PatchFailure::DiskFull);
-    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.archivesMixed);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }
 
 TEST_F(MountSmallDisk, DiskFillingUpDuringTheWrite)
 {
     const PatchPaths paths = PatchPathsIn(VLib3::VPath(folder.c_str()));
-    EXPECT_EQ(InstallPayload(Files(), paths.archives[2], FindPayload(135), L"Arc04.dat").failure,
+    EXPECT_EQ(StagePayload(Files(), paths.archives[2], FindPayload(135), L"Arc04.dat").failure,
               PatchFailure::DiskFull);
     EXPECT_TRUE(FolderSnapshot(folder) == before);
 }

@@ -1,7 +1,8 @@
+#include "patch/ArchiveSteps.h"
 #include "patch/Detection.h"
 #include "patch/Patch.h"
-#include "patch/PatchRun.h"
-#include "patch/PatchStaging.h"
+#include "patch/ArchiveSteps.h"
+#include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
 
@@ -26,7 +27,7 @@ void ExpectPatched(const TestGame& game, const EditionCase& c)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(ReadFileBytes(game.File(kArchives[i])) == PayloadBytes(c.ids[i])) << c.ids[i];
-    ExpectNoLeftovers(game.Dir());
+    ExpectNoPatchFiles(game.Dir());
 }
 
 void ExpectSavesRemoved(const std::wstring& saveDir)
@@ -94,7 +95,7 @@ TEST_F(PatchTest, EditionsWithoutPayloadsTouchNothing)
         info.edition = static_cast<Edition>(edition);
         PatchResult result = ApplyPatch(info, true);
         EXPECT_EQ(result.outcome, PatchOutcome::InvalidEdition) << edition;
-        EXPECT_FALSE(result.changed);
+        EXPECT_FALSE(result.archivesMixed);
     }
     game.ExpectNothingLost();
 }
@@ -124,7 +125,7 @@ TEST_F(PatchTest, InstallFolderTooLongForTheArchivesRaisesNothing)
     EXPECT_NO_THROW(result = ApplyPatch(info, true));
     EXPECT_EQ(result.outcome, PatchOutcome::Failed);
     EXPECT_EQ(result.failure, PatchFailure::Other);
-    EXPECT_FALSE(result.changed);
+    EXPECT_FALSE(result.archivesMixed);
 }
 
 // Folder names that the ANSI code page of one of the test runs cannot spell.
@@ -149,7 +150,7 @@ TEST_F(PatchTest, StagingLeavesTheArchiveAlone)
     TestGame game(temp.Path(), EditionNormal);
     const PatchPaths paths = PatchPathsIn(VLib3::VPath(temp.Path().c_str()));
     const ArchivePaths& arc04 = paths.archives[2];
-    EXPECT_FALSE(InstallPayload(Files(), arc04, FindPayload(135), L"Arc04.dat").Failed());
+    EXPECT_FALSE(StagePayload(Files(), arc04, FindPayload(135), L"Arc04.dat").Failed());
     EXPECT_STREQ(arc04.staged.Text(), temp.File(L"Arc04.qvn").c_str());
     EXPECT_TRUE(ReadFileBytes(arc04.staged.Text()) == PayloadBytes(135));
     EXPECT_TRUE(DeleteFileW(arc04.staged.Text()));
@@ -185,7 +186,7 @@ TEST_F(PatchTest, PlayersOwnFilesOfLikelyNamesAreNeverTouched)
             auto file = after.find(name);
             EXPECT_TRUE(file != after.end() && file->second == before.at(name)) << testing::PrintToString(name);
         }
-        ExpectNoLeftovers(folder.Path());
+        ExpectNoPatchFiles(folder.Path());
     }
 }
 

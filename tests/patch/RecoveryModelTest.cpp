@@ -273,26 +273,26 @@ protected:
         EXPECT_TRUE(result.row && *result.row);
 
         // Never a mix, nor anything but what the disk shows, behind a claim.
-        const Recovery claim = result.outcome == Recovery::Blocked ? result.archives : result.outcome;
+        const Recovery claim = result.outcome == Recovery::Stopped ? result.archives : result.outcome;
         if (claim == Recovery::Completed) {
             EXPECT_EQ(now, Now::New);
         }
         if (claim == Recovery::Undone) {
             EXPECT_EQ(now, Now::Old);
         }
-        if (result.outcome != Recovery::Blocked) {
+        if (result.outcome != Recovery::Stopped) {
             EXPECT_NE(now, Now::Mixed);
         }
-        if (result.outcome == Recovery::Blocked && result.archives == Recovery::NothingToDo &&
-            result.problem.failure == PatchFailure::NotOurs) {
+        if (result.outcome == Recovery::Stopped && result.archives == Recovery::NothingToDo &&
+            result.problem.failure == PatchFailure::InTheWay) {
             EXPECT_TRUE(files.Held().size() == before.size() &&
                         std::equal(before.begin(), before.end(), files.Held().begin(), [](const auto& a, const auto& b) {
                             return a.first == b.first && a.second.kind == b.second.kind && a.second.bytes == b.second.bytes;
                         }))
-                << "changed while blocked";
+                << "changed while stopped";
             // Without an edition no archive is new or old to the recovery.
             if (HasEdition(s)) {
-                EXPECT_EQ(result.problem.changed, now == Now::Mixed);
+                EXPECT_EQ(result.problem.archivesMixed, now == Now::Mixed);
             }
         }
         // Nothing unproven removed, moved or written through; every one of them named.
@@ -302,7 +302,7 @@ protected:
             EXPECT_TRUE(is != files.Held().end() && is->second.kind == was->second.kind &&
                         is->second.bytes == was->second.bytes)
                 << "touched: " << testing::PrintToString(name);
-            EXPECT_EQ(result.outcome, Recovery::Blocked);
+            EXPECT_EQ(result.outcome, Recovery::Stopped);
             // Without an edition nothing can be ended: an archive is in nobody's way then.
             const bool archive = name.find(L".dat") != std::wstring::npos;
             if (archive && !HasEdition(s))
@@ -330,7 +330,7 @@ protected:
         }
 
         // The next run: nothing to do, or, once the player moved every file named, an end.
-        if (result.outcome == Recovery::Blocked && result.problem.failure == PatchFailure::NotOurs) {
+        if (result.outcome == Recovery::Stopped && result.problem.failure == PatchFailure::InTheWay) {
             bool archiveMoved = false;
             for (const wchar_t* named : result.inTheWay) {
                 if (!named)
@@ -342,9 +342,9 @@ protected:
             const RecoveryResult after = RecoverRemembered(files, s.savesAllowed);
             // Moving an archive away changes the game itself: what it shows then is named anew.
             if (!archiveMoved) {
-                EXPECT_NE(after.outcome, Recovery::Blocked) << Named(result) << "; then " << Named(after);
+                EXPECT_NE(after.outcome, Recovery::Stopped) << Named(result) << "; then " << Named(after);
             }
-            if (after.outcome == Recovery::Blocked)
+            if (after.outcome == Recovery::Stopped)
                 return result.row;
         }
         EXPECT_EQ(RecoverRemembered(files, s.savesAllowed).outcome, Recovery::NothingToDo);
@@ -480,7 +480,7 @@ TEST_F(RecoveryModel, ARecoveryKilledAtAnyChangeEndsAtTheNextStart)
                 break;
             files.KillAfter(-1);
             const RecoveryResult next = Recover(files, start.savesAllowed);
-            if (next.outcome == Recovery::Blocked) {
+            if (next.outcome == Recovery::Stopped) {
                 // Killed inside the write of its journal, which then proves nothing, as
                 // after a patch killed there: that one file is named.
                 EXPECT_EQ(cut, 1) << Named(next);
@@ -514,7 +514,7 @@ TEST_F(RecoveryModel, ACompletionWritesNoDamagedPayload)
     std::set<std::wstring, NoCase> precious;
     MemoryFiles files = Folder({{Archive::Old, Archive::Old, Archive::New}, {}, {}, Journal::None, true}, precious);
     const RecoveryResult result = RecoverHoldingLock(files, paths, dir, lookup, false, true);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);
+    EXPECT_EQ(result.outcome, Recovery::Stopped);
     EXPECT_EQ(result.problem.failure, PatchFailure::DamagedProgram);
     EXPECT_STREQ(result.problem.fileName, L"Arc01.dat");
     EXPECT_TRUE(Holds(files, L"Arc01.dat", *editions_[0].old[1]));
@@ -545,7 +545,7 @@ TEST_F(RecoveryModel, TheJournalStaysWhileOneOfItsFilesDoes)
     RefusingRemove files(folder);
     files.Held() = state.Held();
     const RecoveryResult result = Recover(files, true);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);
+    EXPECT_EQ(result.outcome, Recovery::Stopped);
     EXPECT_EQ(result.problem.failure, PatchFailure::InUse);
     EXPECT_STREQ(result.problem.fileName, L"Arc01.qvo");
     EXPECT_EQ(ArchivesNow(files, start), Now::Old);

@@ -3,7 +3,9 @@
 #include "Scenario.h"
 #include "Update/decisions/DialogTexts.h"
 #include "Update/decisions/ExitCode.h"
-#include "patch/PatchRun.h"
+#include "patch/ArchiveSteps.h"
+#include "patch/Journal.h"
+#include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
 
 #include <algorithm>
@@ -11,7 +13,7 @@
 
 namespace {
 
-class LeftoverRunTest : public InstallationTest {
+class PatchFilesLeftRunTest : public InstallationTest {
 protected:
     // A normal-edition patch by the engine, with the payloads of the program under test,
     // killed just after the first `replaced` archives went in: the journal, the copies and
@@ -54,12 +56,12 @@ protected:
     }
 };
 
-TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
+TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
 {
-    enum Leftover { Replaced1, Replaced1JournalDamaged, Committed, GarbageJournal, StrayStaged, LockHeld };
+    enum Interruption { Replaced1, Replaced1JournalDamaged, Committed, GarbageJournal, StrayStaged, LockHeld };
     const struct {
         const char* name;
-        Leftover leftover;
+        Interruption interruption;
         bool removeSaves;
         ExitCode code;
         unsigned arc04Size;  // afterwards
@@ -68,7 +70,7 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
         const wchar_t* run = L"/S";
     } cases[] = {
         {"interrupted, journal whole", Replaced1, true, ExitInterruptedUndone, kNormalSize, true, {}},
-        {"interrupted, journal damaged", Replaced1JournalDamaged, true, ExitLeftoverInTheWay, kNormalPatchedSize,
+        {"interrupted, journal damaged", Replaced1JournalDamaged, true, ExitPatchFileInTheWay, kNormalPatchedSize,
          true, {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}},
         {"committed, saves to go", Committed, true, ExitInterruptedCompleted, kNormalPatchedSize, false, {},
          L"/S /RemoveSaves"},
@@ -77,19 +79,19 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
          kNormalPatchedSize, true, {}},
         {"committed, saves kept", Committed, false, ExitInterruptedCompleted, kNormalPatchedSize, true, {},
          L"/S /RemoveSaves"},
-        {"garbage Patch.qv2", GarbageJournal, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Patch.qv2"}},
-        {"stray Arc04.qvn", StrayStaged, false, ExitLeftoverInTheWay, kNormalSize, true, {L"Arc04.qvn"}},
+        {"garbage Patch.qv2", GarbageJournal, false, ExitPatchFileInTheWay, kNormalSize, true, {L"Patch.qv2"}},
+        {"stray Arc04.qvn", StrayStaged, false, ExitPatchFileInTheWay, kNormalSize, true, {L"Arc04.qvn"}},
         {"another copy running", LockHeld, false, ExitAnotherCopyRunning, kNormalSize, true, {L"Patch.qvl"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame game(gameDir_, EditionNormal, kInstalled);
         HANDLE lock = INVALID_HANDLE_VALUE;
-        switch (c.leftover) {
+        switch (c.interruption) {
         case Replaced1:
         case Replaced1JournalDamaged:
             Interrupt(game, 1, c.removeSaves);
-            if (c.leftover == Replaced1JournalDamaged) {
+            if (c.interruption == Replaced1JournalDamaged) {
                 Bytes journal = ReadFileBytes(Join(game.Dir(), L"Patch.qv2"));
                 journal[40] ^= 0x01;
                 WriteFileBytes(Join(game.Dir(), L"Patch.qv2"), journal);
@@ -130,15 +132,15 @@ TEST_F(LeftoverRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
 // Links as Wine and Proton players meet them: Unix symbolic links, which Wine shows to
 // programs as plain files, here pointing outside the game's folder. What they point to
 // stays; a link of the patch's names is named, a save that is a link is not removed.
-TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
+TEST_F(PatchFilesLeftRunTest, LinksAreNeverFollowed)
 {
     const struct {
         const wchar_t* name;
         ExitCode code;
     } cases[] = {{L"save07.dat", ExitPatched},
-                 {L"Patch.qvl", ExitLeftoverInTheWay},
-                 {L"Patch.qv1", ExitLeftoverInTheWay},
-                 {L"Arc00.qvo", ExitLeftoverInTheWay}};
+                 {L"Patch.qvl", ExitPatchFileInTheWay},
+                 {L"Patch.qv1", ExitPatchFileInTheWay},
+                 {L"Arc00.qvo", ExitPatchFileInTheWay}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         TestGame game(gameDir_, EditionNormal, kInstalled);
@@ -159,7 +161,7 @@ TEST_F(LeftoverRunTest, LinksAreNeverFollowed)
 
 // With /LOG, what the recovery did and by which row of its table: the archives it wrote,
 // the saves it removed.
-TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
+TEST_F(PatchFilesLeftRunTest, TheLogSaysWhatTheRecoveryDid)
 {
     TestGame game(gameDir_, EditionNormal, kInstalled);
     Interrupt(game, 1, true);
@@ -178,7 +180,7 @@ TEST_F(LeftoverRunTest, TheLogSaysWhatTheRecoveryDid)
 
 // A stray file in the way of the recovery and every name of the write probe taken: the
 // one message names them all, and once they are moved the next run offers the patch.
-TEST_F(LeftoverRunTest, DialogNamesTheProbeNamesWithTheFilesInTheWay)
+TEST_F(PatchFilesLeftRunTest, DialogNamesTheProbeNamesWithTheFilesInTheWay)
 {
     TestGame game(gameDir_, EditionNormal, kInstalled);
     WriteFileBytes(Join(game.Dir(), L"Arc04.qvn"), PatternBytes(500, 3));
@@ -188,8 +190,8 @@ TEST_F(LeftoverRunTest, DialogNamesTheProbeNamesWithTheFilesInTheWay)
         WriteFileBytes(Join(game.Dir(), moved.back()), PatternBytes(10, 4));
     }
     RecoveryResult blocked;
-    blocked.outcome = Recovery::Blocked;
-    blocked.problem = StepFailed(PatchFailure::NotOurs, L"Arc04.qvn");
+    blocked.outcome = Recovery::Stopped;
+    blocked.problem = StepFailed(PatchFailure::InTheWay, L"Arc04.qvn");
     blocked.inTheWay[0] = L"Arc04.qvn";
     {
         UpdateRun run(UpdateExe());
@@ -203,7 +205,7 @@ TEST_F(LeftoverRunTest, DialogNamesTheProbeNamesWithTheFilesInTheWay)
 }
 
 // In the dialog, the undo is said before the dialog comes up, which then offers the patch.
-TEST_F(LeftoverRunTest, DialogSaysTheInterruptedPatchWasUndoneThenOffersIt)
+TEST_F(PatchFilesLeftRunTest, DialogSaysTheInterruptedPatchWasUndoneThenOffersIt)
 {
     TestGame game(gameDir_, EditionNormal, kInstalled);
     Interrupt(game, 2, true);

@@ -5,7 +5,7 @@
 #include "patch/Journal.h"
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
-#include "patch/PatchRun.h"
+#include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
 
@@ -22,14 +22,14 @@ namespace {
 using Archives = TestGame::Archives;
 
 // An unpatched normal edition with saves beside it, patched or interrupted as a case asks.
-class Leftovers : public testing::Test {
+class PatchFilesLeft : public testing::Test {
 public:
     // A patch stopped by the game after "Arc00.dat" went in, its undo refused too: the
     // journal, the copies and the remaining staged files stay.
     void Interrupt()
     {
         RefusingReplace gameRunning(L"Arc01.dat", true);
-        ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).changed);
+        ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).archivesMixed);
         ASSERT_EQ(game.ArchivesNow(), Archives::Mixed);
     }
     void Patch() { ASSERT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied); }
@@ -100,115 +100,115 @@ public:
     VLib3::VPath dir{temp.Path().c_str()};
 };
 
-TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
+TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
 {
     const Bytes garbage = PatternBytes(153, 3);
     const struct {
         const char* name;
-        std::function<void(Leftovers&)> make;
+        std::function<void(PatchFilesLeft&)> make;
         Recovery outcome;
         const wchar_t* named;  // the file in the way, left as it was
         Archives archives;
         Recovery done;         // to the archives, before the file in the way was met
     } cases[] = {
-        {"interrupted, journal whole", [](Leftovers& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
+        {"interrupted, journal whole", [](PatchFilesLeft& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
         {"interrupted, journal damaged in one byte",
-         [](Leftovers& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
+         [](PatchFilesLeft& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Stopped, L"Arc00.qvo", Archives::New, Recovery::Completed},
         {"interrupted, journal zero-filled",
-         [](Leftovers& t) { t.Interrupt(); t.Write(L"Patch.qv2", Bytes(153, 0)); }, Recovery::Blocked, L"Arc00.qvo",
+         [](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Patch.qv2", Bytes(153, 0)); }, Recovery::Stopped, L"Arc00.qvo",
          Archives::New, Recovery::Completed},
         {"interrupted, journal gone",
-         [](Leftovers& t) { t.Interrupt(); DeleteFileW(t.File(L"Patch.qv2").c_str()); }, Recovery::Blocked,
+         [](PatchFilesLeft& t) { t.Interrupt(); DeleteFileW(t.File(L"Patch.qv2").c_str()); }, Recovery::Stopped,
          L"Arc00.qvo", Archives::New, Recovery::Completed},
         {"interrupted, a copy with other bytes than the journal gives",
-         [&](Leftovers& t) { t.Interrupt(); t.Write(L"Arc00.qvo", garbage); }, Recovery::Blocked, L"Arc00.qvo",
+         [&](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Arc00.qvo", garbage); }, Recovery::Stopped, L"Arc00.qvo",
          Archives::New, Recovery::Completed},
         {"interrupted, a file named Arc04.qvo beside the journal (the patch never copies Arc04.dat)",
-         [&](Leftovers& t) { t.Interrupt(); t.Write(L"Arc04.qvo", garbage); }, Recovery::Blocked, L"Arc04.qvo",
+         [&](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Arc04.qvo", garbage); }, Recovery::Stopped, L"Arc04.qvo",
          Archives::Old, Recovery::Undone},
         {"interrupted, a stray empty Patch.qv1 beside the journal",
-         [](Leftovers& t) { t.Interrupt(); t.Write(L"Patch.qv1", {}); }, Recovery::Blocked, L"Patch.qv1",
+         [](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Patch.qv1", {}); }, Recovery::Stopped, L"Patch.qv1",
          Archives::Old, Recovery::Undone},
-        {"garbage Patch.qv2", [&](Leftovers& t) { t.Write(L"Patch.qv2", garbage); }, Recovery::Blocked,
+        {"garbage Patch.qv2", [&](PatchFilesLeft& t) { t.Write(L"Patch.qv2", garbage); }, Recovery::Stopped,
          L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
-        {"zero-filled Patch.qv1", [](Leftovers& t) { t.Write(L"Patch.qv1", Bytes(4096, 0)); }, Recovery::Blocked,
+        {"zero-filled Patch.qv1", [](PatchFilesLeft& t) { t.Write(L"Patch.qv1", Bytes(4096, 0)); }, Recovery::Stopped,
          L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
-        {"empty Patch.qv1", [](Leftovers& t) { t.Write(L"Patch.qv1", {}); }, Recovery::Blocked, L"Patch.qv1",
+        {"empty Patch.qv1", [](PatchFilesLeft& t) { t.Write(L"Patch.qv1", {}); }, Recovery::Stopped, L"Patch.qv1",
          Archives::Old, Recovery::NothingToDo},
         {"over-long journal",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.PlantJournal(L"Patch.qv1");
              Bytes bytes = ReadFileBytes(t.File(L"Patch.qv1"));
              bytes.push_back(0);
              t.Write(L"Patch.qv1", bytes);
          },
-         Recovery::Blocked, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
-        {"a folder named Patch.qv2", [](Leftovers& t) { CreateDirectoryW(t.File(L"Patch.qv2").c_str(), nullptr); },
-         Recovery::Blocked, L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
-        {"a stray staged file", [&](Leftovers& t) { t.Write(L"Arc04.qvn", garbage); }, Recovery::Blocked,
+         Recovery::Stopped, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
+        {"a folder named Patch.qv2", [](PatchFilesLeft& t) { CreateDirectoryW(t.File(L"Patch.qv2").c_str(), nullptr); },
+         Recovery::Stopped, L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
+        {"a stray staged file", [&](PatchFilesLeft& t) { t.Write(L"Arc04.qvn", garbage); }, Recovery::Stopped,
          L"Arc04.qvn", Archives::Old, Recovery::NothingToDo},
-        {"a stray copy", [&](Leftovers& t) { t.Write(L"Arc00.qvo", garbage); }, Recovery::Blocked, L"Arc00.qvo",
+        {"a stray copy", [&](PatchFilesLeft& t) { t.Write(L"Arc00.qvo", garbage); }, Recovery::Stopped, L"Arc00.qvo",
          Archives::Old, Recovery::NothingToDo},
-        {"a staged file that holds its payload", [](Leftovers& t) { t.Write(L"Arc04.qvn", PayloadBytes(135)); },
+        {"a staged file that holds its payload", [](PatchFilesLeft& t) { t.Write(L"Arc04.qvn", PayloadBytes(135)); },
          Recovery::NothingToDo, nullptr, Archives::Old, Recovery::NothingToDo},
         // A journal that says no archive was there, beside archives that are: it proves nothing.
         {"both journal names, planted",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.PlantJournal(L"Patch.qv1");
              CopyFileW(t.File(L"Patch.qv1").c_str(), t.File(L"Patch.qv2").c_str(), TRUE);
          },
-         Recovery::Blocked, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
         // A journal proves a staged file only as a cut write leaves it, never other bytes.
         {"a planted journal and staged file on a patched game",
-         [&](Leftovers& t) {
+         [&](PatchFilesLeft& t) {
              t.Patch();
              t.PlantJournal(L"Patch.qv2");
              t.Write(L"Arc04.qvn", garbage);
          },
-         Recovery::Blocked, L"Arc04.qvn", Archives::New, Recovery::Completed},
-        {"a planted journal and foreign copies on a patched game",
-         [&](Leftovers& t) {
+         Recovery::Stopped, L"Arc04.qvn", Archives::New, Recovery::Completed},
+        {"a planted journal and copies in the way on a patched game",
+         [&](PatchFilesLeft& t) {
              t.Patch();
              t.Write(L"Arc00.qvo", garbage);
              t.Write(L"Arc01.qvo", garbage);
              t.PlantJournal(L"Patch.qv2");
          },
-         Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Arc00.qvo", Archives::New, Recovery::Completed},
         // The edition is what "Arc04.dat" holds; a journal of another one is no journal.
         {"Arc00.dat new and a journal of the bonus edition",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.Write(L"Arc00.dat", PayloadBytes(133));
              t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
-         Recovery::Blocked, L"Patch.qv2", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Patch.qv2", Archives::New, Recovery::Completed},
         {"interrupted, its journal replaced by one of the bonus edition",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.Interrupt();
              t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
-         Recovery::Blocked, L"Arc00.qvo", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Arc00.qvo", Archives::New, Recovery::Completed},
         {"a patched game and a journal of the bonus edition",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.Patch();
              t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
-         Recovery::Blocked, L"Patch.qv2", Archives::New, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv2", Archives::New, Recovery::NothingToDo},
         // "Arc04.dat" new: the rest is written, a staged file that holds its payload used.
-        {"Arc04.dat new, the others old, Arc00.qvn holding its payload", [](Leftovers& t) { t.PartlyRestored(); },
+        {"Arc04.dat new, the others old, Arc00.qvn holding its payload", [](PatchFilesLeft& t) { t.PartlyRestored(); },
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
         {"the same with a garbage Patch.qv1 beside",
-         [&](Leftovers& t) {
+         [&](PatchFilesLeft& t) {
              t.PartlyRestored();
              t.Write(L"Patch.qv1", garbage);
          },
-         Recovery::Blocked, L"Patch.qv1", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Patch.qv1", Archives::New, Recovery::Completed},
         // A restored backup: the rest is written from the program's own payloads, never
         // taken for a patched game.
-        {"Arc04.dat new, the others old, nothing beside", [](Leftovers& t) { t.Write(L"Arc04.dat", PayloadBytes(135)); },
+        {"Arc04.dat new, the others old, nothing beside", [](PatchFilesLeft& t) { t.Write(L"Arc04.dat", PayloadBytes(135)); },
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
         // A recovery's completion killed while it staged: its own journal proves the cut file.
         {"a completion's journal, Arc00.qvn whole, Arc01.qvn cut short",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.Write(L"Arc04.dat", PayloadBytes(135));
              t.PlantTrueJournal(L"Patch.qv1", true);
              t.Write(L"Arc00.qvn", PayloadBytes(133));
@@ -218,35 +218,35 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
         // Only a file proven ours goes: a copy of the player's bytes beside a true journal stays.
         {"a true journal over old archives, a copy of other bytes",
-         [&](Leftovers& t) {
+         [&](PatchFilesLeft& t) {
              t.PlantTrueJournal(L"Patch.qv2");
              t.Write(L"Arc00.qvo", garbage);
          },
-         Recovery::Blocked, L"Arc00.qvo", Archives::Old, Recovery::Undone},
+         Recovery::Stopped, L"Arc00.qvo", Archives::Old, Recovery::Undone},
         // Never "undone" unless the disk shows it: the true copy and its journal stay.
         {"another edition's payload in Arc00.dat, beside its true copy and journal",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.PlantTrueJournal(L"Patch.qv2");
              t.Write(L"Arc00.qvo", ReadFileBytes(t.File(L"Arc00.dat")));
              t.Write(L"Arc00.dat", PayloadBytes(129));
          },
-         Recovery::Blocked, L"Arc00.qvo", Archives::Mixed, Recovery::NothingToDo},
+         Recovery::Stopped, L"Arc00.qvo", Archives::Mixed, Recovery::NothingToDo},
         // Saves go only where the disk shows a patch stopped before their removal.
         {"a patched game and a journal asking to remove the saves, without its copies",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.Patch();
              t.PlantJournal(L"Patch.qv2", EditionNormal, true);
          },
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
         // An archive is new by its bytes, not by its size.
         {"Arc00.dat of its payload's size with other bytes, a garbage Patch.qv1",
-         [&](Leftovers& t) {
+         [&](PatchFilesLeft& t) {
              t.Write(L"Arc00.dat", PatternBytes(PayloadBytes(133).size(), 11));
              t.Write(L"Patch.qv1", garbage);
          },
-         Recovery::Blocked, L"Patch.qv1", Archives::Mixed, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv1", Archives::Mixed, Recovery::NothingToDo},
         {"a journal of another format, its checksum whole",
-         [](Leftovers& t) { t.PlantJournalOfAnotherFormat(); }, Recovery::Blocked, L"Patch.qv1", Archives::Old,
+         [](PatchFilesLeft& t) { t.PlantJournalOfAnotherFormat(); }, Recovery::Stopped, L"Patch.qv1", Archives::Old,
          Recovery::NothingToDo},
     };
     for (const auto& c : cases) {
@@ -261,13 +261,13 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
         EXPECT_EQ(result.archives, c.done);
-        EXPECT_FALSE(result.problem.changed);
+        EXPECT_FALSE(result.problem.archivesMixed);
         // The player's saves stay: no journal here asked for their removal.
         for (const auto* names : {&SampleSaveNames(), &KeptFileNames()})
             for (const std::wstring& name : *names)
                 EXPECT_TRUE(FileExists(File(name.c_str()))) << "removed: " << testing::PrintToString(name);
         if (c.named) {
-            EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+            EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay);
             EXPECT_STREQ(result.problem.fileName, c.named);
             const auto was = before.find(c.named);
             if (was != before.end()) {
@@ -280,7 +280,7 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
                 EXPECT_TRUE(FolderSnapshot(temp.Path()) == before);
             }
         } else {
-            ExpectNoLeftovers(temp.Path());
+            ExpectNoPatchFiles(temp.Path());
             // Once ended, the next start finds nothing.
             EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::NothingToDo);
         }
@@ -291,23 +291,23 @@ TEST_F(Leftovers, EndAllOldOrAllNewOrNameTheFileInTheWay)
 // Every file in the way is named at once, so that the player moves them once, not one
 // per run: a damaged journal leaves its copies unproven too, and a file in the lock's
 // place is named with everything else.
-TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
+TEST_F(PatchFilesLeft, EveryFileInTheWayIsNamedAtOnce)
 {
     const Bytes garbage = PatternBytes(153, 3);
     const struct {
         const char* name;
-        std::function<void(Leftovers&)> make;
+        std::function<void(PatchFilesLeft&)> make;
         std::vector<std::wstring> named;
         Archives archives;
     } cases[] = {
         {"a damaged journal",
-         [](Leftovers& t) {
+         [](PatchFilesLeft& t) {
              t.Interrupt();
              t.Damage(L"Patch.qv2");
          },
          {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"}, Archives::New},
         {"the lock's name taken, a junk staged file and journal",
-         [&](Leftovers& t) {
+         [&](PatchFilesLeft& t) {
              t.Write(L"Patch.qvl", garbage);
              t.Write(L"Arc00.qvn", garbage);
              t.Write(L"Patch.qv2", garbage);
@@ -335,7 +335,7 @@ TEST_F(Leftovers, EveryFileInTheWayIsNamedAtOnce)
 
 // A patch or recovery running in another process holds the lock file: the next copy
 // says so and changes nothing, and the lock is gone with its holder.
-TEST_F(Leftovers, LockHeldByAnotherProcessIsAnotherCopyRunning)
+TEST_F(PatchFilesLeft, LockHeldByAnotherProcessIsAnotherCopyRunning)
 {
     Interrupt();
     const Snapshot before = FolderSnapshot(temp.Path());
@@ -350,22 +350,22 @@ TEST_F(Leftovers, LockHeldByAnotherProcessIsAnotherCopyRunning)
     DeleteFileW(File(L"Patch.qvl").c_str());
     EXPECT_TRUE(FolderSnapshot(temp.Path()) == before);
     EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::Undone);
-    ExpectNoLeftovers(temp.Path());
+    ExpectNoPatchFiles(temp.Path());
 }
 
 // An empty lock a power cut left is taken over; a file of its name with bytes in it is
 // nobody's lock and stays.
-TEST_F(Leftovers, LockFileLeftByAPowerCut)
+TEST_F(PatchFilesLeft, LockFileLeftByAPowerCut)
 {
     Interrupt();
     WriteFileBytes(File(L"Patch.qvl"), {});
     EXPECT_EQ(RecoverInterruptedPatch(dir, dir).outcome, Recovery::Undone);
-    ExpectNoLeftovers(temp.Path());
+    ExpectNoPatchFiles(temp.Path());
 
     Interrupt();
     WriteFileBytes(File(L"Patch.qvl"), PatternBytes(10, 1));
     const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
-    EXPECT_EQ(result.outcome, Recovery::Blocked);
+    EXPECT_EQ(result.outcome, Recovery::Stopped);
     EXPECT_STREQ(result.problem.fileName, L"Patch.qvl");
     EXPECT_TRUE(ReadFileBytes(File(L"Patch.qvl")) == PatternBytes(10, 1));
 }
@@ -386,10 +386,10 @@ private:
     const wchar_t* name_;
 };
 
-TEST_F(Leftovers, JournalOrCopyOfAnotherAccountIsNotThePatchs)
+TEST_F(PatchFilesLeft, JournalOrCopyOfAnotherAccountIsNotThePatchs)
 {
     const struct {
-        const wchar_t* foreign;
+        const wchar_t* inTheWay;
         const wchar_t* named;
     } cases[] = {
         {L"Patch.qv2", L"Arc00.qvo"},  // no journal to undo by: the copies prove nothing
@@ -397,24 +397,24 @@ TEST_F(Leftovers, JournalOrCopyOfAnotherAccountIsNotThePatchs)
     };
     for (const auto& c : cases) {
         for (bool reallyGiven : {false, true}) {
-            SCOPED_TRACE(testing::PrintToString(std::wstring(c.foreign)) + (reallyGiven ? " given away" : " layer"));
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.inTheWay)) + (reallyGiven ? " given away" : " layer"));
             RemoveTree(temp.Path());
             ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
             game.WriteAgain();
             Interrupt();
-            const Bytes foreignBytes = ReadFileBytes(File(c.foreign));
+            const Bytes inTheWayBytes = ReadFileBytes(File(c.inTheWay));
 
-            OwnedByAnotherAccount layer(c.foreign);
-            if (reallyGiven && !GiveToAnotherAccount(File(c.foreign)))
+            OwnedByAnotherAccount layer(c.inTheWay);
+            if (reallyGiven && !GiveToAnotherAccount(File(c.inTheWay)))
                 GTEST_SKIP() << "no other account to give a file to here";
             FileLayer& files = reallyGiven ? Files() : static_cast<FileLayer&>(layer);
             const RecoveryResult result = RecoverInterruptedPatch(dir, dir, files);
-            EXPECT_EQ(result.outcome, Recovery::Blocked);
-            EXPECT_EQ(result.problem.failure, PatchFailure::NotOurs);
+            EXPECT_EQ(result.outcome, Recovery::Stopped);
+            EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay);
             EXPECT_STREQ(result.problem.fileName, c.named);
             // Never a mix: completed from the program's own payloads instead.
             EXPECT_EQ(game.ArchivesNow(), Archives::New);
-            EXPECT_TRUE(ReadFileBytes(File(c.foreign)) == foreignBytes);
+            EXPECT_TRUE(ReadFileBytes(File(c.inTheWay)) == inTheWayBytes);
         }
     }
 }

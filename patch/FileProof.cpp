@@ -1,0 +1,83 @@
+#include "patch/FileProof.h"
+
+#include "host/HostHash.h"
+
+#include <cstring>
+
+using VLib3::VPath;
+
+namespace {
+
+// Size and SHA-256 of a whole file; false when it cannot be read.
+bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
+{
+    host::Sha256 hash;
+    std::uint64_t size = 0;
+    if (!ReadBounded(files, path, 0xFFFFFFFFu, &size,
+                     [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t) {
+                         return hash.Add(bytes, count);
+                     }) ||
+        !hash.Finish(measure.sha256))
+        return false;
+    measure.size = static_cast<std::uint32_t>(size);
+    return true;
+}
+
+} // namespace
+
+bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, ChunkReader& reader, std::uint64_t* size)
+{
+    LayerFile file(files);
+    if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
+        return false;
+    unsigned char chunk[16 * 1024];
+    std::uint64_t offset = 0;
+    for (;;) {
+        // One byte past the limit is asked for, to see a longer file.
+        const std::uint64_t room = limit + 1 - offset;
+        const std::uint32_t want = room < sizeof chunk ? static_cast<std::uint32_t>(room) : sizeof chunk;
+        std::uint32_t got = 0;
+        if (file.Read(chunk, want, &got) != FileLayer::Status::Ok || got > want)
+            return false;
+        if (got == 0)
+            break;
+        if (offset + got > limit || !reader.Take(chunk, got, offset))
+            return false;
+        offset += got;
+    }
+    *size = offset;
+    return true;
+}
+
+bool FileHolds(FileLayer& files, const VPath& path, std::uint32_t size, const void* data)
+{
+    const auto* expected = static_cast<const unsigned char*>(data);
+    std::uint64_t read = 0;
+    return ReadBounded(files, path, size, &read,
+                       [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) {
+                           return std::memcmp(bytes, expected + offset, count) == 0;
+                       }) &&
+           read == size;
+}
+
+PatchResult MeasureArchive(FileLayer& files, const VPath& archive, ArchiveMeasure& measure)
+{
+    measure = ArchiveMeasure();
+    if (!files.Exists(archive.Text()))
+        return kStepDone;
+    measure.existed = true;
+    return HashFile(files, archive, measure) ? kStepDone : StepFailed(PatchFailure::Other);
+}
+
+bool HoldsMeasuredBytes(FileLayer& files, const VPath& path, const ArchiveMeasure& measure)
+{
+    ArchiveMeasure now;
+    return measure.existed && HashFile(files, path, now) && now.size == measure.size &&
+           std::memcmp(now.sha256, measure.sha256, sizeof now.sha256) == 0;
+}
+
+bool IsOwnCopy(FileLayer& files, const VPath& copy, const ArchiveMeasure& before)
+{
+    return files.KindOf(copy.Text()) == host::NameKind::File && files.OwnedByUserOrAdministrators(copy.Text()) &&
+           HoldsMeasuredBytes(files, copy, before);
+}

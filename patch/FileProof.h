@@ -1,0 +1,64 @@
+#pragma once
+#include "patch/FileLayer.h"
+#include "patch/PatchResult.h"
+#include "patch/PayloadCatalogue.h"
+#include "support/VPath.h"
+
+#include <cstdint>
+
+// What a file's bytes prove: whether it holds a payload, or the size and SHA-256 of an
+// archive as it was measured before the patch. A file is read from its start a chunk at
+// a time, once, and never further than the largest size that could still prove
+// something, so that a file without end (a device) is not read through. A file that
+// cannot be read proves nothing.
+
+// An archive's size and SHA-256, as MeasureArchive finds it.
+struct ArchiveMeasure {
+    bool existed = false;
+    std::uint32_t size = 0;
+    unsigned char sha256[32] = {};
+};
+
+// Takes the chunks of a bounded read in order; false stops the read as a failure.
+class ChunkReader {
+public:
+    virtual bool Take(const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) = 0;
+
+protected:
+    ~ChunkReader() = default;
+};
+
+// Reads path to its end into `reader`: its size into *size. False when it cannot be
+// opened or read, is longer than `limit` bytes, or the reader refused a chunk.
+bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, ChunkReader& reader,
+                 std::uint64_t* size);
+
+template <typename Fn>
+bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, std::uint64_t* size, Fn take)
+{
+    struct Reader final : ChunkReader {
+        explicit Reader(Fn& f) : f_(f) {}
+        bool Take(const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) override
+        {
+            return f_(bytes, count, offset);
+        }
+        Fn& f_;
+    } reader(take);
+    return ReadBounded(files, path, limit, reader, size);
+}
+
+// True when the file holds exactly these bytes, length included.
+bool FileHolds(FileLayer& files, const VLib3::VPath& path, std::uint32_t size, const void* data);
+inline bool FileHolds(FileLayer& files, const VLib3::VPath& path, const Payload& payload)
+{
+    return payload.data && FileHolds(files, path, payload.size, payload.data);
+}
+
+// The archive as it is now into `measure`: existed false when there is none.
+PatchResult MeasureArchive(FileLayer& files, const VLib3::VPath& archive, ArchiveMeasure& measure);
+// True when the file has the size and SHA-256 of `measure`, of an archive that existed.
+bool HoldsMeasuredBytes(FileLayer& files, const VLib3::VPath& path, const ArchiveMeasure& measure);
+// A copy the patch may put back: no link, the bytes the journal gives, and where Windows
+// can say, owned by the user or the Administrators, since anyone may plant a copy with
+// the right bytes.
+bool IsOwnCopy(FileLayer& files, const VLib3::VPath& copy, const ArchiveMeasure& before);
