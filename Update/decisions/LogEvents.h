@@ -22,7 +22,7 @@
     X(ExitCode, "exit code %u")                                                         \
     /* What the engine found and did. */                                                \
     X(Recovery, "recovery: ")                                                           \
-    X(Blocked, " (archives %a): ")                                                      \
+    X(Stopped, " (archives %a): ")                                                      \
     X(InTheWay, "; in the way: %s")                                                     \
     X(ByTheRow, "; by the row: %a%a")                                                   \
     X(Detection, "detection: %a")                                                       \

@@ -28,7 +28,7 @@ void AppendRecovery(LogLine& line, const RecoveryResult& result)
     line.Put(LogEvent::Word, {kRecoveryWords[static_cast<int>(result.outcome)]});
     if (result.outcome != Recovery::Stopped)
         return;
-    line.Put(LogEvent::Blocked, {kRecoveryWords[static_cast<int>(result.archives)]});
+    line.Put(LogEvent::Stopped, {kRecoveryWords[static_cast<int>(result.archives)]});
     AppendPatchResult(line, result.problem);
     for (const wchar_t* name : result.inTheWay) {
         if (name)

@@ -33,6 +33,13 @@ public:
         ASSERT_EQ(game.ArchivesNow(), Archives::Mixed);
     }
     void Patch() { ASSERT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied); }
+    // The game folder as the fixture made it, for the next case of a table.
+    void StartOver()
+    {
+        RemoveTree(temp.Path());
+        ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
+        game.WriteAgain();
+    }
     // A patched folder partly restored from a backup: "Arc04.dat" new, the others old, and
     // a staged file that could finish the job.
     void PartlyRestored()
@@ -251,9 +258,7 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(temp.Path());
-        ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-        game.WriteAgain();
+        StartOver();
         c.make(*this);
         const Snapshot before = FolderSnapshot(temp.Path());
 
@@ -316,9 +321,7 @@ TEST_F(PatchFilesLeft, EveryFileInTheWayIsNamedAtOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RemoveTree(temp.Path());
-        ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-        game.WriteAgain();
+        StartOver();
         c.make(*this);
         const RecoveryResult result = RecoverInterruptedPatch(dir, dir);
         std::vector<std::wstring> named;
@@ -398,9 +401,7 @@ TEST_F(PatchFilesLeft, JournalOrCopyOfAnotherAccountIsNotThePatchs)
     for (const auto& c : cases) {
         for (bool reallyGiven : {false, true}) {
             SCOPED_TRACE(testing::PrintToString(std::wstring(c.inTheWay)) + (reallyGiven ? " given away" : " layer"));
-            RemoveTree(temp.Path());
-            ASSERT_TRUE(CreateDirectoryW(temp.Path().c_str(), nullptr));
-            game.WriteAgain();
+            StartOver();
             Interrupt();
             const Bytes inTheWayBytes = ReadFileBytes(File(c.inTheWay));
 
