@@ -70,5 +70,12 @@ for name, size in libraries.most_common(6):
 print("   largest objects:")
 for name, size in objects.most_common(12):
     print(f"     {size:8d} bytes  {name}")
+# What /LOG costs: its own objects. The file itself grows by whole pages, as its
+# sections are page-aligned; docs/benchmarks.md has that figure against a build without it.
+log_sources = ("RunLog", "LoggedFiles", "LoggedEngine", "RunEngine", "ProgramLog", "HostLogFile")
+log_parts = {n: s for n, s in objects.items() if re.search(r"\b(%s)\.cpp\.obj" % "|".join(log_sources), n)}
+print(f"   the log's objects (/LOG): {sum(log_parts.values())} bytes of code, data and unwind tables, in "
+      + ", ".join(sorted(re.sub(r".*\((.*)\.cpp\.obj\)$", r"\1", n) for n in log_parts))
+      + " (the file grows by whole pages: see docs/benchmarks.md)")
 PY
 exit 0
