@@ -102,6 +102,9 @@ fi
 # waits on that program's pipe until the prefix ends. Started here once, output elsewhere.
 "$WINESERVER" -p
 "$WINE" cmd /c exit >/dev/null 2>&1 || true
+if [ -n "${DISPLAY:-}" ]; then
+  "$WINE" explorer.exe /desktop >/dev/null 2>&1 &
+fi
 
 set +e
 "$@"
