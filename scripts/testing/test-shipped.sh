@@ -29,10 +29,11 @@ fi
 # The unit suites run in both code pages in the 64-bit passes, natively; here they show
 # what the 32-bit width can change (sizes, the WoW64 views of the registry and of the
 # system and Program Files folders), which one code page shows, so each runs under one:
-# the engine's under 932, the support library's and the decisions' under 1252, and the
-# crash tests one choice about the saves under each. A suite not named here runs in both.
+# the engine's under 932 but its recovery model, which runs under 1252 with the support
+# library's and the decisions', and the crash tests one choice about the saves under
+# each. A suite not named here runs in both.
 declare -A left_to_other=(
-  [ja_JP.UTF-8]='support_tests|support_full_disk|support_failing_flush|decisions_tests|windows_only_in_host|patch_crash_tests_saves_kept'
+  [ja_JP.UTF-8]='support_tests|support_full_disk|support_failing_flush|decisions_tests|windows_only_in_host|patch_crash_tests_saves_kept|patch_model_tests'
   [C.UTF-8]='patch_tests|patch_mount_tests|patch_crash_tests_saves_removed'
 )
 
