@@ -49,16 +49,27 @@ stage "check imports" bash scripts/release/check-artefacts.sh build/i686 || stat
 echo "$builds" >"$built"
 [ $builds = ok ] || status=1
 
-stage "build x64" build x64 || status=1
-for locale in ja_JP.UTF-8 C.UTF-8; do
-  echo "== 64-bit build (build/x64) under Debian's wine64, LC_ALL=$locale"
-  LC_ALL=$locale stage "64-bit suites, $locale" scripts/wine/with-wine.sh --display \
-    ctest --preset x64 -j "$jobs" "$@" || status=1
-done
+# Where the 32-bit suites run in the emulated machine, they are the run's longest path:
+# the 64-bit side yields the processors to it and takes what it leaves idle.
+yield_to_emulated=0
+if [ "${QUORVINT_WOW64_VM:-}" = 1 ] || ! bash scripts/wine/wow64-root.sh native; then
+  yield_to_emulated=1
+fi
+(
+  [ $yield_to_emulated = 0 ] || renice -n 10 -p $BASHPID >/dev/null
+  rc=0
+  stage "build x64" build x64 || rc=1
+  for locale in ja_JP.UTF-8 C.UTF-8; do
+    echo "== 64-bit build (build/x64) under Debian's wine64, LC_ALL=$locale"
+    LC_ALL=$locale stage "64-bit suites, $locale" scripts/wine/with-wine.sh --display \
+      ctest --preset x64 -j "$jobs" "$@" || rc=1
+  done
 
-echo "== release checks: a reproducible build, a test-signed program"
-stage "release: reproducible" bash scripts/release/check-reproducible.sh || status=1
-stage "release: signed program" bash scripts/release/check-signing.sh build/x64/Update/Update.exe || status=1
+  echo "== release checks: a reproducible build, a test-signed program"
+  stage "release: reproducible" bash scripts/release/check-reproducible.sh || rc=1
+  stage "release: signed program" bash scripts/release/check-signing.sh build/x64/Update/Update.exe || rc=1
+  exit $rc
+) || status=1
 
 echo "== waiting for the 32-bit suites"
 wait "$shipped_job" || status=1

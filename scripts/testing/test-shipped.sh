@@ -25,7 +25,9 @@ if [ -n "$after" ]; then
 fi
 
 # What each code page's pass leaves to the other. The shipped program's own runs
-# (e2e_tests, e2e_mounted) go in both: its choices, its end-to-end runs, its code page.
+# (e2e_tests, e2e_mounted) go in both: its choices, its end-to-end runs, its code page;
+# those that no code page can change (e2e_any_code_page: the search for DLLs above all)
+# in one.
 # The unit suites run in both code pages in the 64-bit passes, natively; here they show
 # what the 32-bit width can change (sizes, the WoW64 views of the registry and of the
 # system and Program Files folders), which one code page shows, so each runs under one:
@@ -33,7 +35,7 @@ fi
 # library's and the decisions', and the crash tests one choice about the saves under
 # each. A suite not named here runs in both.
 declare -A left_to_other=(
-  [ja_JP.UTF-8]='support_tests|support_full_disk|support_failing_flush|decisions_tests|windows_only_in_host|patch_crash_tests_saves_kept|patch_model_tests'
+  [ja_JP.UTF-8]='e2e_any_code_page|support_tests|support_full_disk|support_failing_flush|decisions_tests|windows_only_in_host|patch_crash_tests_saves_kept|patch_model_tests'
   [C.UTF-8]='patch_tests|patch_mount_tests|patch_crash_tests_saves_removed'
 )
 

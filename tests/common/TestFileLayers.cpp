@@ -88,10 +88,8 @@ Status ForwardingFiles::TakeLock(const wchar_t* path, Lock& lock)
     return Files().TakeLock(path, lock);
 }
 
-void ForwardingFiles::Pause(unsigned milliseconds)
-{
-    Files().Pause(milliseconds);
-}
+// What these layers refuse, the test decides, not the clock: a retry's pause is taken at once.
+void ForwardingFiles::Pause(unsigned) {}
 
 bool IsFile(const std::wstring& path, const wchar_t* name)
 {
