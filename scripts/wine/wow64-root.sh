@@ -32,6 +32,8 @@ make_root() {
   mkdir -p "$new/etc/initramfs-tools"
   printf '%s\n' virtio virtio_ring virtio_pci virtio_blk crc32c_generic crc16 mbcache jbd2 ext4 \
     netfs 9pnet 9pnet_virtio 9p >"$new/etc/initramfs-tools/modules"
+  # A root half made is made anew, so dpkg need not put each file on the disk as it goes.
+  echo force-unsafe-io >"$new/etc/dpkg/dpkg.cfg.d/quorvint-unsafe-io"
   # The archive's Release file for unstable may be past its Valid-Until date here.
   local apt=(apt-get -q -o Acquire::Check-Valid-Until=false)
   if ! chroot "$new" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
