@@ -51,12 +51,10 @@ echo "$builds" >"$built"
 
 # Where the 32-bit suites run in the emulated machine, they are the run's longest path:
 # the 64-bit side yields the processors to it and takes what it leaves idle.
-yield_to_emulated=0
-if [ "${QUORVINT_WOW64_VM:-}" = 1 ] || ! bash scripts/wine/wow64-root.sh native; then
-  yield_to_emulated=1
-fi
 (
-  [ $yield_to_emulated = 0 ] || renice -n 10 -p $BASHPID >/dev/null
+  if bash scripts/wine/wow64-root.sh emulated; then
+    renice -n 10 -p $BASHPID >/dev/null
+  fi
   rc=0
   stage "build x64" build x64 || rc=1
   for locale in ja_JP.UTF-8 C.UTF-8; do

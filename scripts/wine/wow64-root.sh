@@ -6,6 +6,7 @@
 # the disk of the emulated machine that scripts/wine/wow64-run.sh boots.
 #   scripts/wine/wow64-root.sh ensure    make or repair the root
 #   scripts/wine/wow64-root.sh native    whether this kernel runs 32-bit code
+#   scripts/wine/wow64-root.sh emulated  whether the runner uses the emulated machine
 #   scripts/wine/wow64-root.sh platform  the root's packages against those last seen green
 set -euo pipefail
 . "$(dirname "$0")/wow64-common.sh"
@@ -124,6 +125,7 @@ platform() {
 case "${1:-}" in
   ensure) ensure ;;
   native) QUORVINT_WOW64_VM='' native_32bit ;;
+  emulated) ! native_32bit ;;
   platform) shift; platform "$@" ;;
-  *) echo "usage: $0 ensure | native | platform [--record]" >&2; exit 2 ;;
+  *) echo "usage: $0 ensure | native | emulated | platform [--record]" >&2; exit 2 ;;
 esac
