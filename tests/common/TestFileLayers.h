@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-// Every call passed on to the real files; a test overrides the calls it falsifies.
+// Every call passed on to the real files but the retry's pause, which returns at once; a
+// test overrides the calls it falsifies.
 class ForwardingFiles : public FileLayer {
 public:
     Status ReadAttributes(const wchar_t* path, bool* readOnly) override;
