@@ -46,26 +46,41 @@ FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target)
 {
     // Held open, shared for reading only, while it is copied: the name cannot be made a
     // link in between.
-    FileHandle held;
-    const FileStatus plain = OpenPlainFile(source, FILE_SHARE_READ, 0, held);
-    if (plain != FileStatus::Ok)
-        return plain;
-    const BOOL copied =
-        CopyFileExW(source, target, nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS | COPY_FILE_NO_BUFFERING);
-    const DWORD error = GetLastError();
-    held.Close();
-    if (!copied) {
-        SetLastError(error);
-        return LastFileStatus();
-    }
-    // The copy's size and attributes reach the disk only with a flush of its own.
-    FileHandle copy =
-        OwnOpened(CreateFileW(target, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const FileStatus status = copy ? FlushAndCloseFile(copy) : LastFileStatus();
-    // The copy is this call's own: a copy that may not be on the disk is no copy.
+    FileHandle from;
+    FileStatus status = OpenPlainFile(source, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, from);
     if (status != FileStatus::Ok)
-        DeleteFileW(target);
-    return status;
+        return status;
+    // Made by this call and written through its own handle, so that a copy cut short (a
+    // full disk, a failing flush) is removed by that handle: it is never left for the
+    // next run to meet, and no other file of the name is ever touched.
+    FileHandle to = OwnOpened(
+        CreateFileW(target, GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!to)
+        return LastFileStatus();
+    unsigned char chunk[64 * 1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(from.Get(), chunk, sizeof chunk, &got, nullptr)) {
+            status = LastFileStatus();
+            break;
+        }
+        if (got == 0)
+            break;
+        status = WriteWhole(to, chunk, got);
+        if (status != FileStatus::Ok)
+            break;
+    }
+    FILETIME created, accessed, written;
+    if (status == FileStatus::Ok && GetFileTime(from.Get(), &created, &accessed, &written))
+        SetFileTime(to.Get(), &created, &accessed, &written);
+    // The copy's bytes reach the disk only with a flush of its own.
+    if (status == FileStatus::Ok)
+        status = StatusOfCall(FlushFileBuffers(to.Get()) != FALSE);
+    if (status != FileStatus::Ok) {
+        RemoveOpenFile(to.Get());
+        return status;
+    }
+    return StatusOfCall(to.Close());
 }
 
 FileStatus RemoveFile(const wchar_t* path)

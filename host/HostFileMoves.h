@@ -12,8 +12,10 @@ namespace host {
 // link, or a name whose kind cannot be told) is not moved: Link.
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace);
 
-// Copies source to target, which must not exist, and puts the copy on the disk. A source
-// that is not a plain file of its own is not copied from: Link.
+// Copies source to target, which must not exist, and puts the copy on the disk. A copy
+// that cannot be finished (a full disk) is removed again: on failure no file of target's
+// name is left but one that was there before. A source that is not a plain file of its
+// own is not copied from: Link.
 FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target);
 
 // Removes the file: Ok, or why it is still there (NotFound when it never was). A link,

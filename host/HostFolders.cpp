@@ -26,8 +26,34 @@ std::wstring ProgramFilesFolder()
 #endif
 }
 
-std::wstring LongFormOf(const std::wstring& path)
+namespace {
+
+// The path as Windows resolves it: separators, "." and ".." and what Windows trims.
+std::wstring FullFormOf(const std::wstring& path)
 {
+    // A path with the \\?\ prefix is taken as written; without it, it is the folder
+    // every other spelling resolves to.
+    const bool verbatim = path.compare(0, 4, L"\\\\?\\") == 0 && path.size() >= 7 && path[5] == L':' &&
+                          path[6] == L'\\';
+    const std::wstring plain = verbatim ? path.substr(4) : path;
+    const DWORD size = GetFullPathNameW(plain.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(plain.c_str(), size, &full[0], nullptr);
+    if (length == 0 || length >= size)
+        return path;
+    full.resize(length);
+    return full;
+}
+
+} // namespace
+
+std::wstring LongFormOf(const std::wstring& given)
+{
+    if (given.empty())
+        return given;
+    const std::wstring path = FullFormOf(given);
     // GetLongPathNameW needs every part to be there: a folder not made yet keeps its name.
     std::wstring there = path;
     std::wstring rest;

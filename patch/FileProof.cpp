@@ -25,10 +25,14 @@ bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
 
 } // namespace
 
-bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, ChunkReader& reader, std::uint64_t* size)
+bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, ChunkReader& reader, std::uint64_t* size,
+                 FileLayer::Status* failed)
 {
+    FileLayer::Status unused;
+    FileLayer::Status& status = failed ? *failed : unused;
     LayerFile file(files);
-    if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
+    status = file.OpenToRead(path.Text());
+    if (status != FileLayer::Status::Ok)
         return false;
     unsigned char chunk[16 * 1024];
     std::uint64_t offset = 0;
@@ -37,7 +41,10 @@ bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, Chunk
         const std::uint64_t room = limit + 1 - offset;
         const std::uint32_t want = room < sizeof chunk ? static_cast<std::uint32_t>(room) : sizeof chunk;
         std::uint32_t got = 0;
-        if (file.Read(chunk, want, &got) != FileLayer::Status::Ok || got > want)
+        status = file.Read(chunk, want, &got);
+        if (status != FileLayer::Status::Ok)
+            return false;
+        if (got > want)
             return false;
         if (got == 0)
             break;

@@ -29,12 +29,15 @@ protected:
 };
 
 // Reads path to its end into `reader`: its size into *size. False when it cannot be
-// opened or read, is longer than `limit` bytes, or the reader refused a chunk.
+// opened or read, is longer than `limit` bytes, or the reader refused a chunk; then
+// *failed, where given, is what the file layer answered (Ok when it was the length or
+// the reader).
 bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, ChunkReader& reader,
-                 std::uint64_t* size);
+                 std::uint64_t* size, FileLayer::Status* failed = nullptr);
 
 template <typename Fn>
-bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, std::uint64_t* size, Fn take)
+bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, std::uint64_t* size, Fn take,
+                 FileLayer::Status* failed = nullptr)
 {
     struct Reader final : ChunkReader {
         explicit Reader(Fn& f) : f_(f) {}
@@ -44,7 +47,7 @@ bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit
         }
         Fn& f_;
     } reader(take);
-    return ReadBounded(files, path, limit, reader, size);
+    return ReadBounded(files, path, limit, reader, size, failed);
 }
 
 // True when the file holds exactly these bytes, length included.

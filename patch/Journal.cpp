@@ -91,6 +91,7 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
     read.state = JournalState::NotAJournal;
     if (status != FileLayer::Status::Ok) {
         // Opening a folder is refused: still something of that name.
+        read.held = status == FileLayer::Status::InUse;
         return read;
     }
     // Anyone may write a journal that verifies; one the player's account did not make is
@@ -126,12 +127,17 @@ bool SaveFolderMark(const VPath& saveDir, unsigned char (&mark)[32])
 
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
 {
+    return WriteJournalAt(files, paths.preparing, kPreparingName, journal);
+}
+
+PatchResult WriteJournalAt(FileLayer& files, const VPath& path, const wchar_t* name, const JournalContents& journal)
+{
     unsigned char bytes[kJournalBytes];
     if (!Encode(journal, bytes))
-        return StepFailed(PatchFailure::Other, kPreparingName);
-    PatchResult result = WriteBlockToFile(files, paths.preparing, kJournalBytes, bytes);
+        return StepFailed(PatchFailure::Other, name);
+    PatchResult result = WriteBlockToFile(files, path, kJournalBytes, bytes);
     if (result.Failed())
-        result.fileName = kPreparingName;
+        result.fileName = name;
     return result;
 }
 

@@ -38,6 +38,7 @@ enum class JournalState {
 };
 struct JournalRead {
     JournalState state = JournalState::Absent;
+    bool held = false;  // another program holds the file: what it is cannot be told now
     JournalContents contents;
 };
 JournalRead ReadJournal(FileLayer& files, const VLib3::VPath& path);
@@ -45,5 +46,8 @@ JournalRead ReadJournal(FileLayer& files, const VLib3::VPath& path);
 // Writes "Patch.qv1" and puts it on the disk; on failure no file of that name is left
 // but one that was there before.
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalContents& journal);
+// The same under either journal name (a recovery's own, where "Patch.qv1" is taken).
+PatchResult WriteJournalAt(FileLayer& files, const VLib3::VPath& path, const wchar_t* name,
+                           const JournalContents& journal);
 // "Patch.qv1" becomes "Patch.qv2": from here on archives may be replaced.
 PatchResult BeginReplacing(FileLayer& files, const PatchPaths& paths);

@@ -53,8 +53,16 @@ PatchFailure CheckTargetReplaceable(FileLayer& files, const VPath& target)
     return FailureFromStatus(status);
 }
 
-PatchFailure CheckDiskSpace(FileLayer& files, const VPath& installDir, std::uint64_t bytesNeeded)
+// Room for every byte the patch writes: the staged payloads and the copies of the old
+// archives, so that a disk too small says so before anything is written.
+PatchFailure CheckDiskSpace(FileLayer& files, const VPath& installDir, const Payload (&payloads)[kArchiveCount],
+                            const JournalContents& journal)
 {
+    std::uint64_t bytesNeeded = 0;
+    for (int i = 0; i < kArchiveCount; ++i)
+        bytesNeeded += payloads[i].size;
+    for (int i = 0; i + 1 < kArchiveCount; ++i)
+        bytesNeeded += journal.archives[i].existed ? journal.archives[i].size : 0;
     // Room for the file system's own bookkeeping of the new files.
     const std::uint64_t margin = 256 * 1024;
     std::uint64_t freeBytes = 0;
@@ -64,25 +72,20 @@ PatchFailure CheckDiskSpace(FileLayer& files, const VPath& installDir, std::uint
     return freeBytes < bytesNeeded + margin ? PatchFailure::DiskFull : PatchFailure::None;
 }
 
-// Everything that can be known before writing: payloads whole, archives free, room on
-// the disk, and no file of the names the run will make.
-PatchResult CheckBeforeWriting(FileLayer& files, const InstallInfo& info, const PayloadSet& set,
-                               const Payload (&payloads)[kArchiveCount], const PatchPaths& paths)
+// Everything that can be known before the archives are measured: payloads whole,
+// archives free, and no file of the names the run will make.
+PatchResult CheckBeforeWriting(FileLayer& files, const PayloadSet& set, const Payload (&payloads)[kArchiveCount],
+                               const PatchPaths& paths)
 {
-    std::uint64_t bytesNeeded = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         if (!IsPayloadIntact(set.entries[i].payloadId, payloads[i]))
             return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
-        bytesNeeded += payloads[i].size;
     }
     for (int i = 0; i < kArchiveCount; ++i) {
         PatchFailure failure = CheckTargetReplaceable(files, paths.archives[i].target);
         if (failure != PatchFailure::None)
             return StepFailed(failure, kArchiveNames[i]);
     }
-    PatchFailure failure = CheckDiskSpace(files, info.installDir, bytesNeeded);
-    if (failure != PatchFailure::None)
-        return StepFailed(failure);
     for (int i = 0; i < kArchiveCount; ++i) {
         if (files.Exists(paths.archives[i].staged.Text()))
             return StepFailed(PatchFailure::InTheWay, kStagedNames[i]);
@@ -149,7 +152,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
         return StepFailed(PatchFailure::Other);
     for (int i = 0; i < kArchiveCount; ++i)
         payloads[i] = lookup(set.entries[i].payloadId);
-    result = CheckBeforeWriting(files, info, set, payloads, paths);
+    result = CheckBeforeWriting(files, set, payloads, paths);
     if (result.Failed())
         return result;
     // The last archive gets no copy, so its old bytes are never put back: the journal
@@ -160,6 +163,8 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
             return StepFailed(result.failure, kArchiveNames[i]);
     }
     journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
+    if (CheckDiskSpace(files, info.installDir, payloads, journal) != PatchFailure::None)
+        return StepFailed(PatchFailure::DiskFull);
     {
         PatchFilesMade made(files);
         result = Prepare(files, paths, payloads, journal, made);

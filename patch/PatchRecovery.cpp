@@ -38,6 +38,13 @@ PatchResult NotAsSeen(const wchar_t* name)
     return StepFailed(PatchFailure::InTheWay, name);
 }
 
+// A file seen again that no longer proves what it did: held by another program since,
+// or changed and then in the way.
+PatchResult NotAsSeen(const wchar_t* name, const SeenFile& now)
+{
+    return now.held ? StepFailed(PatchFailure::InUse, name) : NotAsSeen(name);
+}
+
 // One recovery's acting on its plan. Each step looks at its file again right before it
 // acts: a file that is no longer what the snapshot saw stops the recovery, named.
 class Acting {
@@ -51,28 +58,35 @@ public:
 
     // Still a plain file of the account's own that proves what it proved when seen: the
     // same bytes for a copy (hashed), the same part of its payload for a staged file.
-    bool StillAsSeen(const VPath& path, const SeenFile& was, const Payload& payload, bool hashed) const
+    // Otherwise the step stops, the file named.
+    PatchResult StillAsSeen(const VPath& path, const SeenFile& was, const Payload& payload, bool hashed,
+                            const wchar_t* name) const
     {
         ArchiveMeasure same;
         same.existed = hashed && was.whole;
         same.size = was.size;
         std::memcpy(same.sha256, was.sha256, sizeof same.sha256);
         const SeenFile now = SeeFile(files_, path, payload, &same, hashed);
-        return now.PlainOwnFile() && now.whole && was.whole && now.size == was.size && now.recorded == same.existed &&
-               now.payload == was.payload && now.partOfPayload == was.partOfPayload;
+        const bool still = now.PlainOwnFile() && now.whole && was.whole && now.size == was.size &&
+                           now.recorded == same.existed && now.payload == was.payload &&
+                           now.partOfPayload == was.partOfPayload;
+        return still ? kStepDone : NotAsSeen(name, now);
     }
 
     PatchResult Complete(const RecoveryPlan& plan)
     {
-        if (plan.writeJournal && seen_.journals[kPreparing] == JournalState::Absent) {
-            // So that a kill inside the completion still proves its staged files.
+        if (plan.writeJournal) {
+            // So that a kill inside the completion still proves its staged files, whatever
+            // lies under the first journal name (the patch's own, cut by a power cut).
             JournalContents journal;
             journal.edition = seen_.edition;
             journal.completing = true;
-            PatchResult written = WriteJournal(files_, paths_, journal);
-            if (written.Failed())
+            ownJournal_ = seen_.journals[kPreparing] == JournalState::Absent ? kPreparing : kReplacing;
+            PatchResult written = WriteJournalAt(files_, JournalPath(ownJournal_), JournalName(ownJournal_), journal);
+            if (written.Failed()) {
+                ownJournal_ = -1;
                 return written;
-            wroteJournal_ = true;
+            }
         }
         for (int i = 0; i < kArchiveCount; ++i) {
             if (plan.steps[i] != ArchiveStep::Complete)
@@ -83,14 +97,12 @@ public:
                 return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
             const ArchivePaths& archive = paths_.archives[i];
             const SeenFile& staged = seen_.staged[i];
-            if (staged.payload) {
-                if (!StillAsSeen(archive.staged, staged, payload, false))
-                    return NotAsSeen(kStagedNames[i]);
-                continue;
-            }
             if (staged.Present()) {
-                if (!StillAsSeen(archive.staged, staged, payload, false))
-                    return NotAsSeen(kStagedNames[i]);
+                PatchResult still = StillAsSeen(archive.staged, staged, payload, false, kStagedNames[i]);
+                if (still.Failed())
+                    return still;
+                if (staged.payload)
+                    continue;
                 PatchResult removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
                 if (removed.Failed())
                     return removed;
@@ -118,16 +130,21 @@ public:
         const JournalContents& journal = seen_.contents;
         // Every copy is checked before any archive is touched: an undo that stops half-way
         // would leave a new mix.
-        for (int i = 0; i < kArchiveCount; ++i)
-            if (plan.steps[i] == ArchiveStep::PutBack && !IsOwnCopy(files_, paths_.archives[i].copy, journal.archives[i]))
-                return NotAsSeen(kCopyNames[i]);
+        for (int i = 0; i < kArchiveCount; ++i) {
+            if (plan.steps[i] != ArchiveStep::PutBack)
+                continue;
+            const SeenFile copy = SeeFile(files_, paths_.archives[i].copy, Payload(), &journal.archives[i], true);
+            if (!copy.PlainOwnFile() || !copy.recorded)
+                return NotAsSeen(kCopyNames[i], copy);
+        }
         for (int i = kLast; i >= 0; --i) {
             if (plan.steps[i] != ArchiveStep::PutBack && plan.steps[i] != ArchiveStep::RemoveNew)
                 continue;
             const ArchivePaths& archive = paths_.archives[i];
             // Only its payload is replaced or removed.
-            if (!SeeFile(files_, archive.target, PayloadOf(i), nullptr, false).payload)
-                return NotAsSeen(kArchiveNames[i]);
+            const SeenFile now = SeeFile(files_, archive.target, PayloadOf(i), nullptr, false);
+            if (!now.payload)
+                return NotAsSeen(kArchiveNames[i], now);
             PatchResult result = plan.steps[i] == ArchiveStep::PutBack
                                      ? ReplaceArchive(files_, archive.copy, archive.target, kArchiveNames[i])
                                      : RemovePatchFile(files_, archive.target, kArchiveNames[i]);
@@ -144,16 +161,18 @@ public:
         for (int i = 0; i < kArchiveCount; ++i) {
             const ArchivePaths& archive = paths_.archives[i];
             if (plan.removeStaged[i]) {
-                if (!StillAsSeen(archive.staged, seen_.staged[i], PayloadOf(i), false))
-                    return NotAsSeen(kStagedNames[i]);
-                PatchResult removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
+                PatchResult removed = StillAsSeen(archive.staged, seen_.staged[i], PayloadOf(i), false, kStagedNames[i]);
+                if (removed.Failed())
+                    return removed;
+                removed = RemovePatchFile(files_, archive.staged, kStagedNames[i]);
                 if (removed.Failed())
                     return removed;
             }
             if (plan.removeCopy[i]) {
-                if (!StillAsSeen(archive.copy, seen_.copies[i], Payload(), true))
-                    return NotAsSeen(kCopyNames[i]);
-                PatchResult removed = RemovePatchFile(files_, archive.copy, kCopyNames[i]);
+                PatchResult removed = StillAsSeen(archive.copy, seen_.copies[i], Payload(), true, kCopyNames[i]);
+                if (removed.Failed())
+                    return removed;
+                removed = RemovePatchFile(files_, archive.copy, kCopyNames[i]);
                 if (removed.Failed())
                     return removed;
             }
@@ -166,8 +185,9 @@ public:
         for (int j : order) {
             if (!plan.removeJournal[j])
                 continue;
-            if (ReadJournal(files_, *journals[j]).state != JournalState::Verified)
-                return NotAsSeen(names[j]);
+            const JournalRead now = ReadJournal(files_, *journals[j]);
+            if (now.state != JournalState::Verified)
+                return now.held ? StepFailed(PatchFailure::InUse, names[j]) : NotAsSeen(names[j]);
             PatchResult removed = RemovePatchFile(files_, *journals[j], names[j]);
             if (removed.Failed())
                 return removed;
@@ -175,7 +195,14 @@ public:
         return kStepDone;
     }
 
-    bool WroteJournal() const { return wroteJournal_; }
+    // The completion's own journal goes once the completion is done, last.
+    PatchResult RemoveOwnJournal() const
+    {
+        return ownJournal_ < 0 ? kStepDone : RemovePatchFile(files_, JournalPath(ownJournal_), JournalName(ownJournal_));
+    }
+
+    const VPath& JournalPath(int j) const { return j == kPreparing ? paths_.preparing : paths_.replacing; }
+    static const wchar_t* JournalName(int j) { return j == kPreparing ? kPreparingName : kReplacingName; }
 
     // What the archives hold now: all their payloads, all as the journal gives them, or a mix.
     Recovery ArchivesNow(bool& mixed) const
@@ -205,12 +232,14 @@ private:
     const RecoverySnapshot& seen_;
     const PayloadLookup& lookup_;
     const PayloadSet& set_;
-    bool wroteJournal_ = false;
+    int ownJournal_ = -1;  // the journal name the completion wrote its own under
 };
 
 RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveDir, const RecoverySnapshot& seen,
                    const RecoveryPlan& plan, const PayloadLookup& lookup)
 {
+    if (plan.held)
+        return Stopped(Recovery::NothingToDo, StepFailed(PatchFailure::InUse, plan.held));
     RecoveryResult result;
     result.archives = plan.archives;
     for (int i = 0; i < plan.named; ++i)
@@ -241,9 +270,8 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
     }
     if (plan.named == 0)
         step = acting.RemovePatchFiles(plan);
-    // The completion's own journal goes once the completion is done, last.
-    if (!step.Failed() && acting.WroteJournal())
-        step = RemovePatchFile(files, paths.preparing, kPreparingName);
+    if (!step.Failed())
+        step = acting.RemoveOwnJournal();
     if (step.Failed()) {
         result.outcome = Recovery::Stopped;
         result.problem = step;

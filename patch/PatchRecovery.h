@@ -23,6 +23,8 @@
 //
 //   archives                      beside them                   done                       outcome
 //   ---------------------------   ---------------------------   ------------------------   -----------------
+//   mixed, or any with a name of  one of all these names held   nothing, nothing named     Stopped, held (25)
+//   the patch's beside them       by another program
 //   "Arc04.dat" of no edition     any of the patch's names      nothing, all of them named Stopped (26)
 //   an archive not a plain file   anything                      nothing, it named          Stopped (26)
 //   all new                       a journal                     patch files removed        Completed (30)

@@ -60,6 +60,20 @@ void NameEveryPresent(const RecoverySnapshot& seen, RecoveryPlan& plan)
             Name(plan, j == kPreparing ? kPreparingName : kReplacingName);
 }
 
+// Anything of the patch's beside the archives, or archives some of which hold their
+// payloads and some not.
+bool HasSomethingToEnd(const RecoverySnapshot& seen)
+{
+    int fresh = 0;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        if (seen.staged[i].Present() || seen.copies[i].Present())
+            return true;
+        fresh += seen.archives[i].payload ? 1 : 0;
+    }
+    return seen.lockInTheWay || seen.journals[kPreparing] != JournalState::Absent ||
+           seen.journals[kReplacing] != JournalState::Absent || (fresh > 0 && fresh < kArchiveCount);
+}
+
 } // namespace
 
 bool RecoveryPlan::Acts() const
@@ -73,6 +87,14 @@ bool RecoveryPlan::Acts() const
 RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
 {
     RecoveryPlan plan;
+    if (seen.held && HasSomethingToEnd(seen)) {
+        // The game running, a virus scanner or a backup: its file is neither in the way
+        // nor ours to judge, and the player is told to close it. Where nothing needs
+        // ending, a held archive is the patch's to meet, as on any start.
+        plan.held = seen.held;
+        plan.row = "a file held by another program";
+        return plan;
+    }
     if (seen.lockInTheWay)
         Name(plan, kLockName);
     if (seen.edition == EditionUnknown) {
@@ -147,7 +169,15 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
             plan.removeJournal[j] = seen.journals[j] == JournalState::Verified;
     }
 
-    if (seen.lockInTheWay || !archivesPlain || stagedBlocks) {
+    // A completion with no journal writes its own under a free journal name first; with
+    // neither free, a kill inside it could not be ended.
+    bool anyComplete = false;
+    for (ArchiveStep step : plan.steps)
+        anyComplete = anyComplete || step == ArchiveStep::Complete;
+    plan.writeJournal = anyComplete && !journal;
+    const bool journalBlocks = plan.writeJournal && seen.journals[kPreparing] != JournalState::Absent &&
+                               seen.journals[kReplacing] != JournalState::Absent;
+    if (seen.lockInTheWay || !archivesPlain || stagedBlocks || journalBlocks) {
         // The archives cannot be ended now: nothing is changed at all.
         const RecoveryPlan stopped = plan;
         plan = RecoveryPlan();
@@ -158,10 +188,6 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
         return plan;
     }
     plan.archives = ends;
-    bool anyComplete = false;
-    for (ArchiveStep step : plan.steps)
-        anyComplete = anyComplete || step == ArchiveStep::Complete;
-    plan.writeJournal = anyComplete && !journal;
     // The saves go only where the disk shows a patch that stopped before removing them: a
     // journal of the replacing stage with the player's choice for this save folder, and the
     // copies it names, which the patch removes only after the saves.

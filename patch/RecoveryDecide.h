@@ -36,6 +36,9 @@ struct RecoveryPlan {
     const wchar_t* inTheWay[kRecoveryNames] = {};
     int named = 0;
     bool archivesMixed = false;  // some archive holds its payload and some does not
+    // A file another program holds: nothing is changed or named until it is let go,
+    // as what it is cannot be told now.
+    const wchar_t* held = nullptr;
     const char* row = "";        // the table's row that decided, in words, for the log
 
     bool Acts() const;

@@ -53,6 +53,41 @@ Edition EditionOf(FileLayer& files, const VPath& measured, const PayloadLookup& 
     return edition;
 }
 
+// A plain file that was not read through may be held by another program: the game,
+// a virus scanner, a backup. Its name, or null.
+const wchar_t* HeldName(FileLayer& files, const VPath& path, const SeenFile& seen, const wchar_t* name)
+{
+    if (seen.held)
+        return name;
+    if (seen.kind != host::NameKind::File || seen.whole)
+        return nullptr;
+    LayerFile file(files);
+    return file.OpenToRead(path.Text()) == FileLayer::Status::InUse ? name : nullptr;
+}
+
+// The first name of the snapshot that another program holds, or null.
+const wchar_t* FirstHeld(FileLayer& files, const PatchPaths& paths, const RecoverySnapshot& seen)
+{
+    for (int i = 0; i < kArchiveCount; ++i) {
+        const ArchivePaths& archive = paths.archives[i];
+        const wchar_t* held = HeldName(files, archive.target, seen.archives[i], kArchiveNames[i]);
+        held = held ? held : HeldName(files, archive.staged, seen.staged[i], kStagedNames[i]);
+        held = held ? held : HeldName(files, archive.copy, seen.copies[i], kCopyNames[i]);
+        if (held)
+            return held;
+    }
+    const VPath* journals[kJournalNames] = {&paths.preparing, &paths.replacing};
+    const wchar_t* names[kJournalNames] = {kPreparingName, kReplacingName};
+    for (int j = 0; j < kJournalNames; ++j) {
+        if (seen.journals[j] != JournalState::NotAJournal)
+            continue;
+        LayerFile file(files);
+        if (file.OpenToRead(journals[j]->Text()) == FileLayer::Status::InUse)
+            return names[j];
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, const ArchiveMeasure* record, bool hash)
@@ -78,8 +113,11 @@ SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, co
         zeros = zeros && AllZeros(bytes, count);
         return !hash || sha.Add(bytes, count);
     };
-    if (!ReadBounded(files, path, limit, &size, take))
+    FileLayer::Status failed = FileLayer::Status::Ok;
+    if (!ReadBounded(files, path, limit, &size, take, &failed)) {
+        seen.held = failed == FileLayer::Status::InUse;
         return seen;
+    }
     if (hash && !sha.Finish(seen.sha256))
         return seen;
     seen.whole = true;
@@ -107,6 +145,9 @@ RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, cons
         for (int j = 0; j < kJournalNames; ++j)
             seen.journals[j] = files.KindOf(journals[j]->Text()) == host::NameKind::Absent ? JournalState::Absent
                                                                                           : JournalState::NotAJournal;
+        for (int i = 0; i < last; ++i)
+            seen.archives[i].kind = files.KindOf(paths.archives[i].target.Text());
+        seen.held = FirstHeld(files, paths, seen);
         return seen;
     }
     JournalRead read[kJournalNames] = {ReadJournal(files, paths.preparing), ReadJournal(files, paths.replacing)};
@@ -145,5 +186,6 @@ RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, cons
         else
             seen.copies[i].kind = files.KindOf(archive.copy.Text());
     }
+    seen.held = FirstHeld(files, paths, seen);
     return seen;
 }

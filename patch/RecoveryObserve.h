@@ -17,6 +17,7 @@
 struct SeenFile {
     host::NameKind kind = host::NameKind::Absent;
     bool owned = true;           // false only where Windows says another account owns it
+    bool held = false;           // another program holds it (the game, a virus scanner): not read now
     bool whole = false;          // read to its end, no longer than it can be
     std::uint32_t size = 0;      // when whole
     unsigned char sha256[32] = {};  // when whole and asked for
@@ -39,6 +40,7 @@ struct RecoverySnapshot {
     JournalContents contents;          // of that journal
     bool saveFolderMatches = false;    // the journal's save folder is this run's
     bool savesAllowed = false;         // the caller lets a recovery remove saves
+    const wchar_t* held = nullptr;     // the first name another program holds: nothing can be told now
     SeenFile archives[kArchiveCount];
     SeenFile staged[kArchiveCount];
     SeenFile copies[kArchiveCount];

@@ -52,6 +52,11 @@ const wchar_t* StateAfter(const PatchResult& result)
 // probe's names when they are all taken, in one message.
 std::wstring RecoveryCause(const RecoveryResult& result, bool probeNamesTaken)
 {
+    // Not only an archive: a copy or the journal may be held, and nothing was replaced.
+    if (result.problem.failure == PatchFailure::InUse)
+        return Quoted(result.problem.fileName) +
+               L"が他のプログラムで使用中のため、中断されたアップデートを終えられませんでした。"
+               L"「Quorvint」を起動している場合は終了してから、もう一度アップデートを実行してください。";
     if (result.problem.failure != PatchFailure::InTheWay || (!result.inTheWay[1] && !probeNamesTaken))
         return Cause(result.problem);
     std::wstring files;

@@ -76,9 +76,14 @@ ExitCode ExitCodeOf(const RecoveryResult& result)
     case Recovery::Busy:
         return ExitAnotherCopyRunning;
     case Recovery::Stopped:
-        // A patch file to move away, or the reason the patch could not be ended now.
-        return result.problem.failure == PatchFailure::InTheWay ? ExitPatchFileInTheWay
-                                                               : ExitCodeOf(result.problem);
+        // A patch file to move away, all of them named whatever the archives came to.
+        if (result.problem.failure == PatchFailure::InTheWay)
+            return ExitPatchFileInTheWay;
+        // A file held, or archives already changed: the codes of a failed patch say
+        // "nothing changed", which would not be true here. Run again once it is let go.
+        if (result.problem.failure == PatchFailure::InUse || result.archives != Recovery::NothingToDo)
+            return ExitPatchIncomplete;
+        return ExitCodeOf(result.problem);
     }
     return ExitUnexpectedError;
 }

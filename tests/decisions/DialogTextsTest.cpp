@@ -96,4 +96,21 @@ TEST(RecoveryMessage, SaysWhetherTheSavesWereRemoved)
     }
 }
 
+// A file the game (or a scanner) holds is named as held, with what to do, never as a
+// file to move away; the archives' state follows as for any stop.
+TEST(RecoveryMessage, AHeldFileIsToldAsHeld)
+{
+    for (bool mixed : {false, true}) {
+        SCOPED_TRACE(mixed);
+        RecoveryResult result;
+        result.outcome = Recovery::Stopped;
+        result.problem = {PatchOutcome::Failed, PatchFailure::InUse, L"Arc00.qvo", mixed};
+        const std::wstring text = RecoveryMessage(result);
+        EXPECT_EQ(text.rfind(L"「Arc00.qvo」が他のプログラムで使用中", 0), 0u);
+        EXPECT_TRUE(Contains(text, L"終了してから"));
+        EXPECT_FALSE(Contains(text, L"別の場所へ移して"));
+        EXPECT_EQ(EndsWith(text, kUnchanged), !mixed);
+    }
+}
+
 } // namespace

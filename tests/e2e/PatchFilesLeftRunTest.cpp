@@ -129,6 +129,33 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
     }
 }
 
+// The running game, a virus scanner or a backup program holding a file of an
+// interrupted patch, unshared: the start says that it is held and changes nothing (the
+// patch's own files are not named as files to move away); once it is let go, the next
+// start undoes the patch as it would have.
+TEST_F(PatchFilesLeftRunTest, AHeldFileOfAnInterruptedPatchIsToldAsHeld)
+{
+    for (const wchar_t* held : {L"Arc01.dat", L"Arc04.dat", L"Arc00.qvo", L"Patch.qv2"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(held)));
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        Interrupt(game, 1, true);
+        const std::vector<std::wstring> left = PatchFilesIn(game.Dir());
+        const HANDLE holder =
+            CreateFileW(Join(game.Dir(), held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(ExitPatchIncomplete));
+        CloseHandle(holder);
+        EXPECT_EQ(PatchFilesIn(game.Dir()), left);
+        EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), static_cast<long long>(ProgramPayload(133).size()));
+        EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalSize);
+        ExpectSaves(game, true);
+
+        EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(ExitInterruptedUndone));
+        EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);
+        EXPECT_TRUE(PatchFilesIn(game.Dir()).empty());
+    }
+}
+
 // Links as Wine and Proton players meet them: Unix symbolic links, which Wine shows to
 // programs as plain files, here pointing outside the game's folder. What they point to
 // stays; a link of the patch's names is named, a save that is a link is not removed.

@@ -136,6 +136,28 @@ TEST(IsUnderProgramFiles, ComparesTheLongForms)
     EXPECT_FALSE(IsUnderProgramFiles(VPath(L"C:\\NOSUCH~9\\Quorvint")));
 }
 
+// Every spelling Windows takes for the same folder is that folder, as installers write
+// them; the game's saves are then looked for where the game keeps them.
+TEST(IsUnderProgramFiles, EverySpellingOfTheFolderIsTheFolder)
+{
+    const struct {
+        const wchar_t* spelling;
+        bool under;
+    } cases[] = {
+        {L"C:/Program Files (x86)/Quorvint", true},
+        {L"C:\\Program Files (x86)\\\\Quorvint", true},
+        {L"C:\\Program Files (x86)\\.\\Quorvint", true},
+        {L"C:\\Games\\..\\Program Files (x86)\\Quorvint", true},
+        {L"C:\\Program Files (x86).\\Quorvint", true},
+        {L"C:\\Program Files (x86)\\Quorvint. ", true},
+        {L"\\\\?\\C:\\Program Files (x86)\\Quorvint", true},
+        {L"C:\\Program Files (x86)\\..\\Games\\Quorvint", false},
+        {L"C:/Games/Quorvint", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUnderProgramFiles(VPath(c.spelling)), c.under) << testing::PrintToString(std::wstring(c.spelling));
+}
+
 TEST(GetAppDataSaveDir, AddsTheGameFolderToAppData)
 {
     wchar_t appData[MAX_PATH] = {};

@@ -61,7 +61,8 @@ Status MemoryFiles::ReadAttributes(const wchar_t* path, bool* readOnly)
 
 Status MemoryFiles::ProbeExclusiveWrite(const wchar_t* path)
 {
-    return nodes_.count(NameOf(path)) ? Status::Ok : Status::NotFound;
+    const auto found = nodes_.find(NameOf(path));
+    return found == nodes_.end() ? Status::NotFound : found->second.inUse ? Status::InUse : Status::Ok;
 }
 
 bool MemoryFiles::FreeDiskBytes(const wchar_t*, std::uint64_t* bytes)
@@ -78,6 +79,8 @@ Status MemoryFiles::OpenToRead(const wchar_t* path, Handle& file)
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)
         return NotAFile(found->second.kind);
+    if (found->second.inUse)
+        return Status::InUse;
     open_[&file] = Open{found->first, 0, found->second.bytes};
     return Status::Ok;
 }
@@ -161,7 +164,9 @@ Status MemoryFiles::SourceFile(const wchar_t* source, Nodes::iterator& found)
     found = nodes_.find(NameOf(source));
     if (found == nodes_.end())
         return Status::NotFound;
-    return found->second.kind == host::NameKind::File ? Status::Ok : NotAFile(found->second.kind);
+    if (found->second.kind != host::NameKind::File)
+        return NotAFile(found->second.kind);
+    return found->second.inUse ? Status::InUse : Status::Ok;
 }
 
 Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
@@ -193,6 +198,8 @@ Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool repl
         // A link or folder in the target's place is never replaced.
         if (there->second.kind != host::NameKind::File)
             return NotAFile(there->second.kind);
+        if (there->second.inUse)
+            return Status::InUse;
     }
     if (!Lives())
         return Status::Other;
@@ -210,6 +217,8 @@ Status MemoryFiles::Remove(const wchar_t* path)
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)
         return NotAFile(found->second.kind);
+    if (found->second.inUse)
+        return Status::InUse;
     if (!Lives())
         return Status::Other;
     nodes_.erase(found);

@@ -16,6 +16,7 @@ public:
         host::NameKind kind = host::NameKind::File;
         std::shared_ptr<const Bytes> bytes;  // of a file
         bool owned = true;                   // by the user or the Administrators
+        bool inUse = false;                  // held open, unshared, by another program
     };
     using Nodes = std::map<std::wstring, Node, NoCase>;
 

@@ -168,6 +168,44 @@ TEST_F(PatchFaultTest, DiskFullAtTheFlushChangesNothing)
     game.ExpectNothingLost();
 }
 
+// A disk with room for the payloads but not for the copies of the old archives as well:
+// said before anything is written, never found out half-way with a copy cut short.
+class SmallDisk : public ForwardingFiles {
+public:
+    explicit SmallDisk(std::uint64_t freeBytes) : free_(freeBytes) {}
+    bool FreeDiskBytes(const wchar_t*, std::uint64_t* bytes) override
+    {
+        *bytes = free_;
+        return true;
+    }
+    Status CreateNew(const wchar_t* path, Handle& file) override
+    {
+        ++created;
+        return ForwardingFiles::CreateNew(path, file);
+    }
+    int created = 0;
+
+private:
+    std::uint64_t free_;
+};
+
+TEST_F(PatchFaultTest, TheRoomCheckedCountsTheCopies)
+{
+    std::uint64_t written = 256 * 1024;  // the file system's own, as the patch allows for it
+    for (std::uint16_t id : {133, 134, 135})
+        written += PayloadBytes(id).size();
+    for (const wchar_t* copied : {L"Arc00.dat", L"Arc01.dat"})
+        written += ReadFileBytes(game.File(copied)).size();
+    {
+        SmallDisk disk(written - 1);
+        ExpectFailure(Patch(disk), PatchFailure::DiskFull, nullptr);
+        EXPECT_EQ(disk.created, 0);
+        game.ExpectNothingLost();
+    }
+    SmallDisk disk(written);
+    EXPECT_EQ(Patch(disk).outcome, PatchOutcome::Applied);
+}
+
 TEST_F(PatchFaultTest, ReadOnlyArchive)
 {
     for (const wchar_t* name : {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat"}) {

@@ -451,6 +451,56 @@ TEST_F(RecoveryModel, EveryStateEndsWholeOrNamesWhatIsInTheWay)
     RecordProperty("states", states);
 }
 
+// The running game, a virus scanner or a backup program holding any one file of a
+// state without sharing it: the recovery changes nothing and names nothing to move away.
+// Where the state needed ending it says which file is held, so that the player closes
+// the program and runs again; where it did not, the held archive is the patch's to meet.
+TEST_F(RecoveryModel, AHeldFileChangesNothingAndIsToldAsHeld)
+{
+    constexpr std::uint64_t kStride = 99991;  // a prime: each axis' values still meet
+    int runs = 0;
+    for (std::uint64_t number = 0; number < kStates; number += kStride) {
+        const State s = StateNumber(number);
+        std::set<std::wstring, NoCase> precious;
+        const MemoryFiles folder = Folder(s, precious);
+        bool patchFiles = false;
+        for (const auto& node : folder.Held())
+            patchFiles = patchFiles || node.first.find(L".qv") != std::wstring::npos;
+        for (const auto& node : folder.Held()) {
+            const std::wstring& name = node.first;
+            if (node.second.kind != host::NameKind::File || name == kLockName || name.find(L"save") != std::wstring::npos)
+                continue;
+            SCOPED_TRACE(testing::Message() << "state " << number << " (" << Described(s) << "), held "
+                                            << testing::PrintToString(name));
+            MemoryFiles files = folder;
+            files.Held()[name].inUse = true;
+            const RecoveryResult result = Recover(files, s.savesAllowed);
+            ++runs;
+            EXPECT_TRUE(files.Held().size() == folder.Held().size() &&
+                        std::equal(folder.Held().begin(), folder.Held().end(), files.Held().begin(),
+                                   [](const auto& a, const auto& b) {
+                                       return a.first == b.first && a.second.bytes == b.second.bytes;
+                                   }))
+                << "changed while a file was held";
+            EXPECT_TRUE(std::none_of(std::begin(result.inTheWay), std::end(result.inTheWay),
+                                     [](const wchar_t* named) { return named != nullptr; }))
+                << Named(result);
+            if (patchFiles) {
+                EXPECT_EQ(result.outcome, Recovery::Stopped) << Named(result);
+            }
+            if (result.outcome == Recovery::Stopped) {
+                EXPECT_EQ(result.problem.failure, PatchFailure::InUse) << Named(result);
+                EXPECT_TRUE(result.problem.fileName && name == result.problem.fileName) << Named(result);
+            } else {
+                EXPECT_EQ(result.outcome, Recovery::NothingToDo) << Named(result);
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    RecordProperty("runs", runs);
+}
+
 // A recovery killed at each of its own changes, the write it falls on half done: its
 // completion is journaled like the patch, so the next start ends it with nothing left
 // for the player to move.
@@ -496,6 +546,48 @@ TEST_F(RecoveryModel, ARecoveryKilledAtAnyChangeEndsAtTheNextStart)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+// A completion beside a journal that a power cut left half-written: the completion
+// journals its own writes under the other journal's name, so that a kill at any of its
+// changes still ends at the next start, with only the cut file named.
+TEST_F(RecoveryModel, ACompletionBesideACutJournalIsJournaledToo)
+{
+    const State start = {{Archive::Old, Archive::Old, Archive::New}, {}, {}, Journal::None, true};
+    for (int cut = 0;; ++cut) {
+        SCOPED_TRACE(testing::Message() << "killed after " << cut << " changes");
+        std::set<std::wstring, NoCase> precious;
+        MemoryFiles files = Folder(start, precious);
+        const Shared& whole = Of(start).journals[static_cast<int>(Journal::Replacing)];
+        const Shared halfJournal = std::make_shared<const Bytes>(whole->begin(), whole->begin() + whole->size() / 2);
+        files.Put(kPreparingName, halfJournal);
+        files.KillAfter(cut);
+        Recover(files, start.savesAllowed);
+        const bool killed = files.Killed();
+        files.KillAfter(-1);
+        const RecoveryResult next = Recover(files, start.savesAllowed);
+        EXPECT_EQ(next.outcome, Recovery::Stopped);
+        if (cut == 1) {
+            // Killed inside the write of its own journal, which then proves nothing either:
+            // both are named, and nothing was changed yet.
+            EXPECT_STREQ(next.inTheWay[0], kPreparingName) << Named(next);
+            EXPECT_STREQ(next.inTheWay[1], kReplacingName) << Named(next);
+            EXPECT_TRUE(Holds(files, L"Arc00.dat", *Of(start).old[0]));
+            continue;
+        }
+        EXPECT_EQ(ArchivesNow(files, start), Now::New) << Named(next);
+        EXPECT_STREQ(next.inTheWay[0], kPreparingName) << Named(next);
+        EXPECT_EQ(next.inTheWay[1], nullptr) << Named(next);
+        EXPECT_TRUE(Holds(files, kPreparingName, *halfJournal));
+        // The player moves the file named: the run after it leaves nothing behind.
+        files.Held().erase(kPreparingName);
+        EXPECT_NE(Recover(files, start.savesAllowed).outcome, Recovery::Stopped);
+        for (const auto& node : files.Held())
+            EXPECT_EQ(node.first.find(L".qv"), std::wstring::npos)
+                << "left behind: " << testing::PrintToString(node.first);
+        if (HasFailure() || !killed)
+            return;
     }
 }
 
