@@ -118,8 +118,9 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
     }
     plan.archivesMixed = fresh > 0 && fresh < kArchiveCount;
     const JournalContents* journal = seen.Journal();
-    // With no archive new, a journal that does not agree with the archives proves nothing.
-    const bool trusted = journal && (fresh > 0 || AgreesWithJournal(seen));
+    // With no archive new, a journal that does not agree with the archives proves nothing,
+    // nor does a completion's: a completion only ever starts where an archive is new.
+    const bool trusted = journal && (fresh > 0 || (AgreesWithJournal(seen) && !journal->completing));
 
     // The archives' own bytes decide; the journal only adds what bytes cannot tell.
     // Each row with the words the log gives it.

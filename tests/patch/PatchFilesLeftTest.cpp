@@ -223,6 +223,12 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.Write(L"Arc01.qvn", Bytes(payload.begin(), payload.begin() + payload.size() / 2));
          },
          Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+        // A completion's journal over archives that all hold their old bytes: no completion
+        // of ours leaves that (it starts only where an archive is new), so it is named,
+        // never failed on at every start.
+        {"a completion's journal that agrees with old archives",
+         [](PatchFilesLeft& t) { t.PlantTrueJournal(L"Patch.qv1", true); }, Recovery::Stopped, L"Patch.qv1",
+         Archives::Old, Recovery::NothingToDo},
         // Only a file proven ours goes: a copy of the player's bytes beside a true journal stays.
         {"a true journal over old archives, a copy of other bytes",
          [&](PatchFilesLeft& t) {
