@@ -457,7 +457,7 @@ TEST_F(RecoveryModel, EveryStateEndsWholeOrNamesWhatIsInTheWay)
 // the program and runs again; where it did not, the held archive is the patch's to meet.
 TEST_F(RecoveryModel, AHeldFileChangesNothingAndIsToldAsHeld)
 {
-    constexpr std::uint64_t kStride = 99991;  // a prime: each axis' values still meet
+    constexpr std::uint64_t kStride = 29989;  // a prime: each axis' values still meet
     int runs = 0;
     for (std::uint64_t number = 0; number < kStates; number += kStride) {
         const State s = StateNumber(number);
