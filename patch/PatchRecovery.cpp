@@ -177,18 +177,16 @@ public:
                     return removed;
             }
         }
-        const VPath* journals[kJournalNames] = {&paths_.preparing, &paths_.replacing};
-        const wchar_t* names[kJournalNames] = {kPreparingName, kReplacingName};
         // The one the recovery goes by goes last.
         const int order[kJournalNames] = {seen_.journal == kPreparing ? kReplacing : kPreparing,
                                           seen_.journal == kPreparing ? kPreparing : kReplacing};
         for (int j : order) {
             if (!plan.removeJournal[j])
                 continue;
-            const JournalRead now = ReadJournal(files_, *journals[j]);
+            const JournalRead now = ReadJournal(files_, JournalPath(j));
             if (now.state != JournalState::Verified)
-                return now.held ? StepFailed(PatchFailure::InUse, names[j]) : NotAsSeen(names[j]);
-            PatchResult removed = RemovePatchFile(files_, *journals[j], names[j]);
+                return now.held ? StepFailed(PatchFailure::InUse, JournalName(j)) : NotAsSeen(JournalName(j));
+            PatchResult removed = RemovePatchFile(files_, JournalPath(j), JournalName(j));
             if (removed.Failed())
                 return removed;
         }
