@@ -30,14 +30,26 @@ void AppendUninstallEntry(LogLine& line)
     line.Put(LogEvent::InstallLocation, {kInstallLocation, location->c_str()});
 }
 
+// Anywhere in the game's folders a log could take a name the patch reads or writes, or be
+// taken for a save or a file of the patch's; a folder that cannot be read might be one.
+bool InGameFolder(const wchar_t* path, const LocatedGame& game)
+{
+    for (const VLib3::VPath* folder : {&game.installDir, &game.saveDir}) {
+        if (!folder->IsEmpty() && host::FolderOfFile(path, folder->Text()) != host::FolderMatch::Other)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-ProgramLog::ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args) noexcept
+ProgramLog::ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args,
+                       const LocatedGame& game) noexcept
 {
     if (!options.log)
         return;
     try {
-        if (Open(options) != host::FileStatus::Ok) {
+        if (Open(options, game) != host::FileStatus::Ok) {
             log_ = RunLog(nullptr);
             return;
         }
@@ -49,16 +61,25 @@ ProgramLog::ProgramLog(const RunOptions& options, const std::vector<std::wstring
     }
 }
 
-host::FileStatus ProgramLog::Open(const RunOptions& options)
+host::FileStatus ProgramLog::Open(const RunOptions& options, const LocatedGame& game)
 {
     if (!options.logFile.empty()) {
         path_ = options.logFile;
-        return file_.OpenToAppend(path_.c_str(), kLogHeader, sizeof kLogHeader - 1);
+        wchar_t full[host::kFinalPathCapacity];
+        if (!host::FullPathOf(path_.c_str(), full, host::kFinalPathCapacity) || InGameFolder(full, game))
+            return host::FileStatus::Exists;
+        return file_.OpenToAppend(full, kLogHeader, sizeof kLogHeader - 1);
     }
     // A new name for each run, so that no log, ours or another's, is ever overwritten.
     wchar_t folder[host::kTempFolderCapacity];
     if (!host::TempFolder(folder))
         return host::FileStatus::NotFound;
+    {
+        LogLine any;
+        any.Put(LogEvent::LogFileName, {folder, 0u, 0u, 0u, 0u});
+        if (InGameFolder(any.Text(), game))
+            return host::FileStatus::Exists;
+    }
     const std::uint32_t today = start_.date;
     for (std::uint32_t number = 1;; ++number) {
         LogLine name;

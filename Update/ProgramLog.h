@@ -5,6 +5,7 @@
 #include "Update/decisions/RunLog.h"
 #include "host/HostLogFile.h"
 #include "host/HostSystem.h"
+#include "patch/Detection.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 class ProgramLog final : private LogOutput {
 public:
     // Opens the file that options name, if any, and writes the first lines; raises nothing.
-    ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args) noexcept;
+    // A file in the game's install or save folder is never opened: the patch's own names,
+    // the archives and the saves all lie there, in any spelling Windows takes for them.
+    ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args, const LocatedGame& game) noexcept;
     ProgramLog(const ProgramLog&) = delete;
     ProgramLog& operator=(const ProgramLog&) = delete;
 
@@ -24,7 +27,7 @@ private:
     bool Append(const char* bytes, std::size_t size) override;
     std::uint32_t Milliseconds() override;
 
-    host::FileStatus Open(const RunOptions& options);
+    host::FileStatus Open(const RunOptions& options, const LocatedGame& game);
     void WriteStart(const std::vector<std::wstring>& args);
 
     const host::LocalTime start_ = host::Now();

@@ -186,17 +186,22 @@ TEST_F(LogRunTest, NoLogIsEverOverwritten)
 }
 
 // A log that cannot be written changes nothing: /S ends with its code, the dialog says so
-// once, after the patch's own message. A link is never written through.
+// once, after the patch's own message. A link is never written through, not even to a
+// log of ours; a pipe (a device on Windows) is never opened to wait on.
 TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
 {
     const std::wstring target = Join(folder_, L"elsewhere.log");
     // Beside the test's folder: the links are made by Unix names, in ASCII.
     const std::wstring link = Join(folder_, L"link.log");
-    WriteFileBytes(target, {'x'});
+    const std::string ours = std::string(kLogHeader) + "     3 ms  exit code 0\r\n";
+    WriteFileBytes(target, Bytes(ours.begin(), ours.end()));
     MakeSymbolicLink(link, target);
     const std::wstring dangling = Join(folder_, L"dangling.log");
     MakeSymbolicLink(dangling, Join(folder_, L"nowhere.log"));
-    const std::wstring unwritable[] = {Join(folder_, L"missing\\run.log"), link, dangling, logs_};
+    std::vector<std::wstring> unwritable = {Join(folder_, L"missing\\run.log"), link, dangling, logs_};
+    const std::wstring fifo = Join(folder_, L"fifo.log");
+    if (MakeFifo(fifo))
+        unwritable.push_back(fifo);
     for (const std::wstring& log : unwritable) {
         SCOPED_TRACE(testing::PrintToString(log));
         {
@@ -210,10 +215,90 @@ TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
             ExpectDialogPatchesAndSaysLogNotWritten(log);
         }
     }
-    EXPECT_EQ(ReadLog(target), "x") << "written through the link";
+    EXPECT_EQ(ReadLog(target), ours) << "written through the link";
     EXPECT_FALSE(FileExists(Join(folder_, L"nowhere.log"))) << "made through the link";
     RemoveSymbolicLink(link);
     RemoveSymbolicLink(dangling);
+}
+
+std::wstring Replaced(std::wstring text, const std::wstring& mark, const std::wstring& by)
+{
+    for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+// Any name in the game's folder may be one the patch reads or writes, in whatever spelling
+// Windows takes for it: made first as a log, it would stand in the patch's way, be taken
+// for a save, or take a probe's name. No log is made there; the run is the one without it.
+TEST_F(LogRunTest, NoLogIsMadeInTheGamesFolder)
+{
+    const struct {
+        const char* name;
+        const wchar_t* log;  // %g: the game folder; %8: its short form; %/: with forward slashes
+        const wchar_t* file;  // the file in the game folder that is never made
+        ExitCode code;
+    } cases[] = {
+        {"the journal", L"%g\\Patch.qv1", L"Patch.qv1", ExitPatched},
+        {"the journal renamed", L"%g\\Patch.qv2", L"Patch.qv2", ExitPatched},
+        {"the lock", L"%g\\Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"a staged archive", L"%g\\Arc00.qvn", L"Arc00.qvn", ExitPatched},
+        {"an archive's copy", L"%g\\Arc04.qvo", L"Arc04.qvo", ExitPatched},
+        {"a probe", L"%g\\Probe0.qv", L"Probe0.qv", ExitPatched},
+        {"a save", L"%g\\save09.dat", L"save09.dat", ExitPatched},
+        {"another case", L"%g\\pATCH.QVL", L"Patch.qvl", ExitPatched},
+        {"through ..", L"%g\\..\\Quorvint\\.\\Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"forward slashes", L"%//Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"trailing dots and spaces", L"%g\\Patch.qvl. .", L"Patch.qvl", ExitPatched},
+        {"the short form", L"%8\\PATCH.QVL", L"Patch.qvl", ExitPatched},
+        {"relative, from the game folder", L"Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"Arc04.dat, missing", L"%g\\Arc04.dat", L"Arc04.dat", ExitNotInstalled},
+    };
+    wchar_t current[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        if (c.code == ExitNotInstalled) {
+            ASSERT_TRUE(DeleteFileW(game.File(L"Arc04.dat").c_str()));
+        }
+        wchar_t shortForm[MAX_PATH] = {};
+        ASSERT_NE(GetShortPathNameW(game.Dir().c_str(), shortForm, MAX_PATH), 0u);
+        std::wstring log = Replaced(c.log, L"%g", game.Dir());
+        log = Replaced(log, L"%8", shortForm);
+        log = Replaced(log, L"%/", Replaced(game.Dir(), L"\\", L"/"));
+        // The program starts in the test's current folder.
+        ASSERT_TRUE(SetCurrentDirectoryW(game.Dir().c_str()));
+        const DWORD code = RunQuietly(L"/S /RemoveSaves \"/LOG=" + log + L"\"");
+        SetCurrentDirectoryW(current);
+        EXPECT_EQ(code, static_cast<DWORD>(c.code));
+        EXPECT_FALSE(FileExists(game.File(c.file))) << "made as a log";
+        if (c.code == ExitPatched) {
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+            ExpectSaves(game, false);
+        }
+    }
+    // The dialog says that the log was not written, after the patch's own message.
+    TestGame game(gameDir_, EditionNormal, kInstalled);
+    ExpectDialogPatchesAndSaysLogNotWritten(game.File(L"Patch.qvl"));
+    EXPECT_FALSE(FileExists(game.File(L"Patch.qvl")));
+}
+
+// Under the 32-bit Program Files folder the saves are in the application-data folder: no
+// log is made among them either.
+TEST_F(LogRunTest, NoLogIsMadeInTheSaveFolder)
+{
+    const std::wstring appData = Join(folder_, L"AppData");
+    AppDataFolderOverride override(appData);
+    const std::wstring parent = Join(ProgramFilesX86(), L"qv-log-" + std::to_wstring(GetCurrentProcessId()));
+    {
+        TestGame game(Join(parent, L"Quorvint"), EditionNormal, GameExtras{true, Join(appData, L"Quorvint！"), true});
+        const std::wstring log = Join(game.SaveDir(), L"save09.dat");
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves \"/LOG=" + log + L"\""), static_cast<DWORD>(ExitPatched));
+        EXPECT_FALSE(FileExists(log)) << "made as a log";
+        ExpectSaves(game, false);
+    }
+    RemoveTree(parent);
 }
 
 // A file that does not begin as our logs do is not ours: one line would change a game's
