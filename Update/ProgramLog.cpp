@@ -1,6 +1,7 @@
 #include "Update/ProgramLog.h"
 
 #include "PlaceholderBuild.h"
+#include "host/HostFolders.h"
 #include "host/HostSystem.h"
 #include "patch/UninstallKey.h"
 
@@ -11,11 +12,39 @@ namespace {
 // The most files a day's runs with /LOG alone make before the name runs out.
 constexpr std::uint32_t kLogsADay = 999;
 
+// The switches as given; anything else only counted: a player's own words or a file's
+// name dragged onto the program are not for a support desk.
 void AppendCommandLine(LogLine& line, const std::vector<std::wstring>& args)
 {
     line.Put(args.empty() ? LogEvent::NoCommandLine : LogEvent::CommandLine);
-    for (const std::wstring& arg : args)
-        line.Put(LogEvent::Argument, {arg.c_str()});
+    std::uint32_t others = 0;
+    for (const std::wstring& arg : args) {
+        if (IsKnownSwitch(arg))
+            line.Put(LogEvent::Argument, {arg.c_str()});
+        else
+            ++others;
+    }
+    if (others)
+        line.Put(LogEvent::NotShown, {others});
+}
+
+void SayProgram(RunLog& log)
+{
+    host::ProgramFacts facts;
+    host::ReadProgramFacts(facts);
+    const bool wide = sizeof(void*) == 8;
+    const char* width = wide ? "64-bit"
+                        : facts.wow64 == host::Answer::Yes ? "32-bit on 64-bit Windows"
+                        : facts.wow64 == host::Answer::No  ? "32-bit on 32-bit Windows"
+                                                           : "32-bit, Windows' width unknown";
+    const char* elevated = facts.elevated == host::Answer::Yes ? "elevated"
+                           : facts.elevated == host::Answer::No ? "not elevated"
+                                                                : "elevation unknown";
+    const std::uint32_t size = facts.size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(facts.size);
+    if (facts.pathKnown)
+        log.Say(LogEvent::Program, {facts.path, size, width, elevated, facts.codePage});
+    else
+        log.Say(LogEvent::ProgramUnknown, {width, elevated, facts.codePage});
 }
 
 void AppendUninstallEntry(LogLine& line)
@@ -46,6 +75,7 @@ bool InGameFolder(const wchar_t* path, const LocatedGame& game)
 ProgramLog::ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args,
                        const LocatedGame& game) noexcept
 {
+    LogTheAbruptEndIn(&log_);
     if (!options.log)
         return;
     try {
@@ -54,6 +84,7 @@ ProgramLog::ProgramLog(const RunOptions& options, const std::vector<std::wstring
             return;
         }
         log_ = RunLog(this);
+        KnowFolders();
         WriteStart(args);
     } catch (const std::exception&) {
         // Out of memory before anything was done: the run goes on, the log counts as failed.
@@ -92,15 +123,42 @@ host::FileStatus ProgramLog::Open(const RunOptions& options, const LocatedGame& 
     }
 }
 
+void ProgramLog::KnowFolders()
+{
+    wchar_t temp[host::kTempFolderCapacity];
+    const std::wstring tempFolder = host::TempFolder(temp) ? temp : L"";
+    // The temporary folder as Windows gives it, often in short names, and in its long form.
+    const std::wstring paths[kKnownFolders] = {tempFolder, tempFolder.empty() ? tempFolder : host::LongFormOf(tempFolder),
+                                               host::LocalAppDataFolder(), host::AppDataFolder(),
+                                               host::ProfileFolder()};
+    const char* const names[kKnownFolders] = {"%TEMP%", "%TEMP%", "%LOCALAPPDATA%", "%APPDATA%", "%USERPROFILE%"};
+    for (std::size_t i = 0; i < kKnownFolders; ++i) {
+        knownPaths_[i] = paths[i];
+        while (!knownPaths_[i].empty() && knownPaths_[i].back() == L'\\')
+            knownPaths_[i].pop_back();
+        known_[i] = {knownPaths_[i].empty() ? nullptr : knownPaths_[i].c_str(), names[i]};
+    }
+    log_.WriteFoldersAs(known_, kKnownFolders);
+}
+
 void ProgramLog::WriteStart(const std::vector<std::wstring>& args)
 {
     LogLine command, entry;
-    log_.Header();
+    log_.Header(file_.IsNew());
+    // When, for a support desk anywhere: the local time and how far it is from UTC.
+    const std::uint32_t date = start_.date, second = start_.millisecond / 1000;
+    std::int32_t offset = 0;
+    const bool known = host::UtcOffsetMinutes(&offset);
+    const std::uint32_t away = static_cast<std::uint32_t>(offset < 0 ? -offset : offset);
+    log_.Say(known ? LogEvent::Started : LogEvent::StartedLocal,
+             {date / 10000, date / 100 % 100, date % 100, second / 3600, second / 60 % 60, second % 60,
+              offset < 0 ? "-" : "+", away / 60, away % 60});
     log_.Say(LogEvent::Version,
              {QUORVINT_PLACEHOLDER_BUILD ? "placeholder build: not the game's data" : "release build"});
     const host::WindowsVersionNumbers windows = host::WindowsVersion();
     const char* wine = host::WineVersion();
     log_.Say(wine ? LogEvent::WindowsUnderWine : LogEvent::Windows, {windows.major, windows.minor, windows.build, wine});
+    SayProgram(log_);
     AppendCommandLine(command, args);
     log_.Line(command);
     AppendUninstallEntry(entry);

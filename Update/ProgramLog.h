@@ -16,6 +16,8 @@ public:
     // A file in the game's install or save folder is never opened: the patch's own names,
     // the archives and the saves all lie there, in any spelling Windows takes for them.
     ProgramLog(const RunOptions& options, const std::vector<std::wstring>& args, const LocatedGame& game) noexcept;
+    // The runtime's abrupt ends say their exit code in this log while it lives.
+    ~ProgramLog() { LogTheAbruptEndIn(nullptr); }
     ProgramLog(const ProgramLog&) = delete;
     ProgramLog& operator=(const ProgramLog&) = delete;
 
@@ -28,10 +30,15 @@ private:
     std::uint32_t Milliseconds() override;
 
     host::FileStatus Open(const RunOptions& options, const LocatedGame& game);
+    // The account's folders, which the log writes by their names.
+    void KnowFolders();
     void WriteStart(const std::vector<std::wstring>& args);
 
     const host::LocalTime start_ = host::Now();
     host::LogFile file_;
     std::wstring path_;
+    static constexpr std::size_t kKnownFolders = 5;
+    std::wstring knownPaths_[kKnownFolders];
+    LogFolder known_[kKnownFolders] = {};
     RunLog log_;
 };

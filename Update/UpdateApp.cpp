@@ -26,6 +26,7 @@ int RunUnattendedLogged(RunLog& log, const LocatedGame& game, bool removeSaves) 
         log.Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(code)});
         return code;
     } catch (...) {
+        log.Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(ExitUnexpectedError)});
         return ExitUnexpectedError;
     }
 }

@@ -4,24 +4,26 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
 namespace host {
 namespace {
 
-// Reads from the start: without FILE_WRITE_DATA every write still goes to the end.
+// Reads from the start: without FILE_WRITE_DATA every write still goes to the end. A
+// UTF-8 byte-order mark may come first, as the program writes it to a new log.
 bool BeginsWith(HANDLE file, const char* header, std::size_t size)
 {
+    static const char kMark[] = "\xEF\xBB\xBF";
+    constexpr std::size_t kMarkSize = sizeof kMark - 1;
     char first[64];
     DWORD got = 0;
-    if (size > sizeof first || !ReadFile(file, first, static_cast<DWORD>(size), &got, nullptr) || got != size)
+    if (size + kMarkSize > sizeof first ||
+        !ReadFile(file, first, static_cast<DWORD>(size + kMarkSize), &got, nullptr))
         return false;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (first[i] != header[i])
-            return false;
-    }
-    return true;
+    std::size_t at = got >= kMarkSize && std::memcmp(first, kMark, kMarkSize) == 0 ? kMarkSize : 0;
+    return got >= at + size && std::memcmp(first + at, header, size) == 0;
 }
 
 // A file on a disk: a pipe, a console or another device may hold a read, or a write,
@@ -95,6 +97,7 @@ FileStatus LogFile::CreateNew(const wchar_t* path)
     if (!OnADisk(file.Get()))
         return FileStatus::Other;
     file_ = std::move(file);
+    new_ = true;
     return FileStatus::Ok;
 }
 

@@ -30,13 +30,17 @@ public:
     // The file's end, or a new file when there is none. Link when the name is a link
     // or where the system cannot tell: a log is never written through one. Other for a
     // pipe or a device, which is never read: a read could wait for ever. Exists when
-    // the file does not begin with `header`: only a log of this program's is added to.
+    // the file does not begin with `header`, after a UTF-8 byte-order mark or without
+    // one: only a log of this program's is added to.
     FileStatus OpenToAppend(const wchar_t* name, const char* header, std::size_t headerSize);
 
     bool Append(const void* bytes, std::size_t size);
+    // The file was made by this object, and is empty.
+    bool IsNew() const { return new_; }
 
 private:
     FileHandle file_;
+    bool new_ = false;
 };
 
 } // namespace host

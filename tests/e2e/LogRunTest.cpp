@@ -6,6 +6,7 @@
 #include "Update/decisions/RunLog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -55,21 +56,67 @@ std::string Utf8(const std::wstring& text)
     return utf8;
 }
 
-// The header first; each line ends with CR LF and, but for the header, begins with its time.
-void ExpectLines(const std::string& log)
+// A new log begins with UTF-8's byte-order mark, so that an editor reads it as UTF-8 in
+// any code page (`marked`: false for one a run added to that had none). Then the header;
+// each line ends with CR LF and, but for the header, begins with its time.
+void ExpectLines(const std::string& log, bool marked = true)
 {
-    ASSERT_EQ(log.compare(0, sizeof kLogHeader - 1, kLogHeader), 0) << log.substr(0, 40);
+    const std::size_t start = marked ? sizeof kUtf8Mark - 1 : 0;
+    ASSERT_EQ(log.compare(0, start, kUtf8Mark, start), 0) << log.substr(0, 40);
+    ASSERT_EQ(log.compare(start, sizeof kLogHeader - 1, kLogHeader), 0) << log.substr(0, 40);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
-    for (std::size_t at = 0; at < log.size(); at = log.find("\r\n", at) + 2) {
+    for (std::size_t at = start; at < log.size(); at = log.find("\r\n", at) + 2) {
         if (log.compare(at, sizeof kLogHeader - 1, kLogHeader) != 0) {
             EXPECT_EQ(log.compare(at + 6, 5, " ms  "), 0) << log.substr(at, 40);
         }
     }
 }
 
+// When the run began, for a support desk in any zone: the local date and time, and how far
+// the local clock is from UTC. Wine takes the zone of its host.
+void ExpectStarted(const std::string& log)
+{
+    const std::string mark = " ms  started ";
+    const std::size_t at = log.find(mark);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::size_t from = at + mark.size();
+    const std::string line = log.substr(from, log.find("\r\n", from) - from);
+    const std::string shape = "0000-00-00 00:00:00, UTC+00:00";
+    ASSERT_EQ(line.size(), shape.size()) << line;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == '0')
+            EXPECT_TRUE(line[i] >= '0' && line[i] <= '9') << line;
+        else if (shape[i] == '+')
+            EXPECT_TRUE(line[i] == '+' || line[i] == '-') << line;
+        else
+            EXPECT_EQ(line[i], shape[i]) << line;
+    }
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char today[16];
+    std::snprintf(today, sizeof today, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+    EXPECT_EQ(line.substr(0, 10), today) << "the local date";
+}
+
 void ExpectHolds(const std::string& log, const std::string& text)
 {
     EXPECT_NE(log.find(text), std::string::npos) << text << "\nnot in\n" << log;
+}
+
+void ExpectLacks(const std::string& log, const std::string& text)
+{
+    EXPECT_EQ(log.find(text), std::string::npos) << text << "\nin\n" << log;
+}
+
+// A path in the temporary folder as the log writes it: from the folder's name, without
+// the account's.
+std::wstring Shown(const std::wstring& path)
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring folder(temp, length ? length - 1 : 0);
+    EXPECT_EQ(_wcsnicmp(path.c_str(), folder.c_str(), folder.size()), 0) << "the tests' folders are in %TEMP%";
+    return L"%TEMP%" + path.substr(folder.size());
 }
 
 // A patch, a failure and a bad command line, with /LOG beside the other switches in any
@@ -91,8 +138,9 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
          {"patch, removing the saves", "patch: applied", "exit code 0\r\n"}},
         {"Arc01.dat held", L"/LOG=\"%s\" /S", Arc01Held, ExitArchiveInUse,
          {"Arc01.dat: in use (error 32 ERROR_SHARING_VIOLATION)", "patch: in use at Arc01.dat", "exit code 20\r\n"}},
-        {"unknown switch", L"/S /LOG=\"%s\" /X", Plain, ExitBadCommandLine,
-         {"command line not understood: nothing done, exit code 2\r\n"}},
+        {"unknown switch", L"/S /LOG=\"%s\" /X \"my notes.txt\"", Plain, ExitBadCommandLine,
+         {"run.log\"; 2 more not understood, not shown\r\n",
+          "command line not understood: nothing done, exit code 2\r\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,13 +160,23 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
 
         const std::string text = ReadLog(log);
         ExpectLines(text);
+        ExpectStarted(text);
         ExpectHolds(text, "Update.exe 1.0.0.1, ");
         ExpectHolds(text, "under Wine ");
-        ExpectHolds(text, Utf8(L"\\ログ\\run.log"));
+        ExpectHolds(text, Utf8(L"=" + Shown(log) + L"\""));
+        // What ran, and where, as Windows runs it: the test runs as the program does.
+        const std::wstring exe = UpdateExe();
+        ExpectHolds(text, Utf8(L"program: " + exe + L", ") + std::to_string(FileSize(exe)) + " bytes, 64-bit, ");
+        ExpectHolds(text, ", code page " + std::to_string(GetACP()) + "\r\n");
+        ExpectLacks(text, "my notes");
+        ExpectLacks(text, "\"/X\"");
+        wchar_t profile[MAX_PATH] = {};
+        ASSERT_NE(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+        ExpectLacks(text, Utf8(profile));
         for (const std::string& line : c.lines)
             ExpectHolds(text, line);
         if (c.code == ExitPatched) {
-            ExpectHolds(text, Utf8(L"install folder: " + game.Dir() + L"\r\n"));
+            ExpectHolds(text, Utf8(L"install folder: " + Shown(game.Dir()) + L"\r\n"));
             ExpectHolds(text, "Arc04.dat: " + std::to_string(kNormalSize) + " bytes, edition normal\r\n");
         }
         DeleteFileW(log.c_str());
@@ -152,19 +210,25 @@ TEST_F(LogRunTest, TheDialogsMessagesAreInTheLog)
     ExpectHolds(text, "exit code 0\r\n");
 }
 
-// /LOG=file adds to an earlier log of ours; /LOG alone never touches one, and counts on.
+// /LOG=file adds to an earlier log of ours, with the byte-order mark or without (an older
+// version's); /LOG alone never touches one, and counts on.
 TEST_F(LogRunTest, NoLogIsEverOverwritten)
 {
-    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring log = Join(logs_, L"kept.log");
-    const std::string earlier = std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
-    WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
-    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
-    const std::string appended = ReadLog(log);
-    EXPECT_EQ(appended.substr(0, earlier.size()), earlier);
-    ExpectLines(appended);
-    ExpectHolds(appended.substr(earlier.size()), kLogHeader);
-    ExpectHolds(appended, "exit code 0\r\n");
+    for (const char* mark : {"", kUtf8Mark}) {
+        SCOPED_TRACE(*mark ? "marked" : "not marked");
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        const std::string earlier = mark + std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
+        WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+        const std::string appended = ReadLog(log);
+        EXPECT_EQ(appended.substr(0, earlier.size()), earlier);
+        ExpectLines(appended, *mark != '\0');
+        EXPECT_EQ(appended.substr(earlier.size(), sizeof kLogHeader - 1), kLogHeader) << "no mark within";
+        ExpectHolds(appended, "exit code 0\r\n");
+    }
+    DeleteFileW(log.c_str());
+    TestGame game(gameDir_, EditionNormalPatched, kInstalled);
 
     // The temporary folder is ours for the next two runs.
     wchar_t before[MAX_PATH] = {};
@@ -175,14 +239,14 @@ TEST_F(LogRunTest, NoLogIsEverOverwritten)
     SetEnvironmentVariableW(L"TMP", before[0] ? before : nullptr);
     std::vector<std::wstring> made;
     for (const FolderEntry& entry : ListFolder(logs_))
-        if (entry.name != L"kept.log")
-            made.push_back(entry.name);
+        made.push_back(entry.name);
     std::sort(made.begin(), made.end());
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].substr(0, 16), L"Quorvint Update ");
     EXPECT_EQ(made[0].substr(26), L" #001.log");
     EXPECT_EQ(made[1].substr(26), L" #002.log");
     ExpectHolds(ReadLog(Join(logs_, made[0])), "exit code 1\r\n");
+    ExpectLines(ReadLog(Join(logs_, made[1])));
 }
 
 // A log that cannot be written changes nothing: /S ends with its code, the dialog says so
