@@ -61,7 +61,7 @@ void AppendUninstallEntry(LogLine& line)
 
 // Anywhere in the game's folders a log could take a name the patch reads or writes, or be
 // taken for a save or a file of the patch's; a folder that cannot be read might be one.
-bool InGameFolder(const wchar_t* path, const LocatedGame& game)
+bool LiesInGameFolder(const wchar_t* path, const LocatedGame& game)
 {
     for (const VLib3::VPath* folder : {&game.installDir, &game.saveDir}) {
         if (!folder->IsEmpty() && host::FolderOfFile(path, folder->Text()) != host::FolderMatch::Other)
@@ -97,7 +97,9 @@ host::FileStatus ProgramLog::Open(const RunOptions& options, const LocatedGame& 
     if (!options.logFile.empty()) {
         path_ = options.logFile;
         wchar_t full[host::kFinalPathCapacity];
-        if (!host::FullPathOf(path_.c_str(), full, host::kFinalPathCapacity) || InGameFolder(full, game))
+        if (!host::FullPathOf(path_.c_str(), full, host::kFinalPathCapacity))
+            return host::FileStatus::Other;
+        if ((inGameFolder_ = LiesInGameFolder(full, game)))
             return host::FileStatus::Exists;
         return file_.OpenToAppend(full, kLogHeader, sizeof kLogHeader - 1);
     }
@@ -105,16 +107,14 @@ host::FileStatus ProgramLog::Open(const RunOptions& options, const LocatedGame& 
     wchar_t folder[host::kTempFolderCapacity];
     if (!host::TempFolder(folder))
         return host::FileStatus::NotFound;
-    {
-        LogLine any;
-        any.Put(LogEvent::LogFileName, {folder, 0u, 0u, 0u, 0u});
-        if (InGameFolder(any.Text(), game))
-            return host::FileStatus::Exists;
-    }
     const std::uint32_t today = start_.date;
     for (std::uint32_t number = 1;; ++number) {
         LogLine name;
         name.Put(LogEvent::LogFileName, {folder, today / 10000, today / 100 % 100, today % 100, number});
+        if (number == 1 && (inGameFolder_ = LiesInGameFolder(name.Text(), game))) {
+            path_ = name.Text();
+            return host::FileStatus::Exists;
+        }
         const host::FileStatus status = file_.CreateNew(name.Text());
         if (status != host::FileStatus::Exists || number == kLogsADay) {
             path_ = name.Text();

@@ -24,6 +24,8 @@ public:
     RunLog& Log() { return log_; }
     // The file's name as the player gave it or the program chose it; empty when unknown.
     const std::wstring& Path() const { return path_; }
+    // The file was never opened: it would have been in the game's install or save folder.
+    bool InGameFolder() const { return inGameFolder_; }
 
 private:
     bool Append(const char* bytes, std::size_t size) override;
@@ -37,6 +39,7 @@ private:
     const host::LocalTime start_ = host::Now();
     host::LogFile file_;
     std::wstring path_;
+    bool inGameFolder_ = false;
     static constexpr std::size_t kKnownFolders = 5;
     std::wstring knownPaths_[kKnownFolders];
     LogFolder known_[kKnownFolders] = {};

@@ -57,7 +57,7 @@ BOOL CUpdateApp::InitInstance(ProgramLog& log, const LocatedGame& game)
     }
     log.Log().Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(m_exitCode)});
     if (log.Log().Failed())
-        ShowAppMessage(LogNotWrittenMessage(log.Path()));
+        ShowAppMessage(LogNotWrittenMessage(log.Path(), log.InGameFolder()));
     return FALSE;
 }
 

@@ -26,7 +26,7 @@ protected:
 
     // The dialog with /LOG=`log`: the patch goes through, and the log's failure is said
     // once, after the patch's own message.
-    static void ExpectDialogPatchesAndSaysLogNotWritten(const std::wstring& log)
+    static void ExpectDialogPatchesAndSaysLogNotWritten(const std::wstring& log, bool inGameFolder = false)
     {
         UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
         std::vector<MessageSeen> seen;
@@ -37,7 +37,7 @@ protected:
         EXPECT_EQ(MessagesUntilDialog(run, seen), nullptr);
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_EQ(seen[0].text, texts::kApplied);
-        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log));
+        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log, inGameFolder));
         EXPECT_TRUE(run.WaitForExit());
         EXPECT_EQ(run.ExitCode(), 0u);
     }
@@ -342,9 +342,20 @@ TEST_F(LogRunTest, NoLogIsMadeInTheGamesFolder)
             ExpectSaves(game, false);
         }
     }
-    // The dialog says that the log was not written, after the patch's own message.
+    // /LOG alone, where the temporary folder is the game's.
+    {
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        wchar_t before[MAX_PATH] = {};
+        GetEnvironmentVariableW(L"TMP", before, MAX_PATH);
+        ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", game.Dir().c_str()));
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves /LOG"), static_cast<DWORD>(ExitPatched));
+        SetEnvironmentVariableW(L"TMP", before[0] ? before : nullptr);
+        for (const FolderEntry& entry : ListFolder(game.Dir()))
+            EXPECT_NE(entry.name.substr(0, 16), L"Quorvint Update ") << "made as a log";
+    }
+    // The dialog says that the log was not made, and why, after the patch's own message.
     TestGame game(gameDir_, EditionNormal, kInstalled);
-    ExpectDialogPatchesAndSaysLogNotWritten(game.File(L"Patch.qvl"));
+    ExpectDialogPatchesAndSaysLogNotWritten(game.File(L"Patch.qvl"), true);
     EXPECT_FALSE(FileExists(game.File(L"Patch.qvl")));
 }
 
@@ -363,6 +374,26 @@ TEST_F(LogRunTest, NoLogIsMadeInTheSaveFolder)
         ExpectSaves(game, false);
     }
     RemoveTree(parent);
+}
+
+// The game's folder reached through a link to a folder whose path passes 260 characters:
+// Wine gives no final path of the files there, so the program cannot tell what they are
+// and refuses them (on Windows, which can, the link on the way is followed and the run
+// patches). The log says what the program knows, not that they are links.
+TEST_F(LogRunTest, WhatCannotBeToldIsNotCalledALink)
+{
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Windows tells what the files are";
+    MakeSymbolicLink(gameDir_, MakeDeepFolder(folder_, 280));
+    {
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        const std::wstring log = Join(logs_, L"deep.log");
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatchFailed));
+        const std::string text = ReadLog(log);
+        ExpectHolds(text, "\\Arc00.dat: cannot tell what it is\r\n");
+        ExpectLacks(text, "a link");
+    }
+    RemoveSymbolicLink(gameDir_);
 }
 
 // A file that does not begin as our logs do is not ours: one line would change a game's
@@ -391,7 +422,7 @@ TEST_F(LogRunTest, AFileNotALogOfOursIsNeverWritten)
             if (quiet) {
                 EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
             } else {
-                ExpectDialogPatchesAndSaysLogNotWritten(log);
+                ExpectDialogPatchesAndSaysLogNotWritten(log, !c.file);
             }
             EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
             if (c.file) {
