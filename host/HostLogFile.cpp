@@ -94,8 +94,6 @@ FileStatus LogFile::CreateNew(const wchar_t* path)
         OwnOpened(CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return LastFileStatus();
-    if (!OnADisk(file.Get()))
-        return FileStatus::Other;
     file_ = std::move(file);
     new_ = true;
     return FileStatus::Ok;
