@@ -4,6 +4,7 @@
 // the program file for errors it never meets. Here they raise the support library's error,
 // which every handler of the program catches as a std::exception, with the same text.
 #include "Update/decisions/ExitCode.h"
+#include "Update/decisions/RunLog.h"
 #include "support/RuntimeError.h"
 
 #include <bits/functexcept.h>
@@ -36,6 +37,7 @@ void __throw_underflow_error(const char* message) { throw VLib3::VRuntimeError(m
 // and the demangler (about 100 KB) with it.
 void __glibcxx_assert_fail(const char*, int, const char*, const char*) noexcept
 {
+    LogTheAbruptEnd(ExitUnexpectedError);
     std::_Exit(ExitUnexpectedError);
 }
 

@@ -5,6 +5,7 @@
 // prints a demangled type name to a console the program does not have and brings the
 // demangler (about 45 KB) into the program file.
 #include "Update/decisions/ExitCode.h"
+#include "Update/decisions/RunLog.h"
 
 #include <cstdlib>
 
@@ -12,6 +13,7 @@ namespace __gnu_cxx {
 
 void __verbose_terminate_handler()
 {
+    LogTheAbruptEnd(ExitUnexpectedError);
     std::_Exit(ExitUnexpectedError);
 }
 

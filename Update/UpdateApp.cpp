@@ -8,6 +8,7 @@
 #include "Update/engine/RunEngine.h"
 #include "Update/UpdateDlg.h"
 #include "host/HostCommandLine.h"
+#include "host/HostErrorMode.h"
 #include "host/HostLibraries.h"
 
 #include <commctrl.h>
@@ -17,21 +18,22 @@ CUpdateApp theApp;
 namespace {
 
 // The run ends every error as a code itself; the log only watches.
-int RunUnattendedLogged(RunLog& log, bool removeSaves) noexcept
+int RunUnattendedLogged(RunLog& log, const LocatedGame& game, bool removeSaves) noexcept
 {
     try {
-        RunEngine engine(log);
+        RunEngine engine(log, game);
         const ExitCode code = RunUnattended(engine.Port(), removeSaves);
         log.Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(code)});
         return code;
     } catch (...) {
+        log.Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(ExitUnexpectedError)});
         return ExitUnexpectedError;
     }
 }
 
 } // namespace
 
-BOOL CUpdateApp::InitInstance(ProgramLog& log)
+BOOL CUpdateApp::InitInstance(ProgramLog& log, const LocatedGame& game)
 {
     // Loaded now that the DLL search is limited, not imported: the loader would load it,
     // and the DLLs it loads by name, before the program's first line. The manifest still
@@ -44,7 +46,7 @@ BOOL CUpdateApp::InitInstance(ProgramLog& log)
         init(&controls);
     }
 
-    CUpdateDlg dialog(log.Log());
+    CUpdateDlg dialog(log.Log(), game);
     // Every way of ending the dialog leads on alike; a dialog that Windows could not make
     // never ran at all, which is no success.
     const bool made = dialog.DoModal() != -1;
@@ -55,7 +57,7 @@ BOOL CUpdateApp::InitInstance(ProgramLog& log)
     }
     log.Log().Say(LogEvent::ExitCode, {static_cast<std::uint32_t>(m_exitCode)});
     if (log.Log().Failed())
-        ShowAppMessage(LogNotWrittenMessage(log.Path()));
+        ShowAppMessage(LogNotWrittenMessage(log.Path(), log.InGameFolder()));
     return FALSE;
 }
 
@@ -72,18 +74,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
     } catch (...) {
         return ExitUnexpectedError;  // out of memory before anything was shown or changed
     }
-    ProgramLog log(options, args);
+    // Nobody is at the screen with /S: no box of Windows' either, before the folders are
+    // looked up and the log is opened, which may touch a drive that is not ready.
+    if (options.mode != RunMode::Dialog)
+        host::NoSystemErrorBoxes();
+    // The game's folders first: the log is never opened among the patch's files.
+    const LocatedGame game = LocateGame();
+    ProgramLog log(options, args, game);
     switch (options.mode) {
     case RunMode::Dialog:
         break;
     case RunMode::Unattended:
         // Nobody is at the screen: no box of Windows' either (the run turns them off
         // first), only the exit code, whatever became of the log.
-        return RunUnattendedLogged(log.Log(), options.removeSaves);
+        return RunUnattendedLogged(log.Log(), game, options.removeSaves);
     case RunMode::BadCommandLine:
         log.Log().Say(LogEvent::BadCommandLine);
         return ExitBadCommandLine;
     }
-    theApp.InitInstance(log);
+    theApp.InitInstance(log, game);
     return theApp.ExitCode();
 }

@@ -8,7 +8,7 @@
 class CUpdateApp {
 public:
     // Runs the program with its dialog; gives FALSE, as there is nothing to run after it.
-    BOOL InitInstance(ProgramLog& log);
+    BOOL InitInstance(ProgramLog& log, const LocatedGame& game);
     // 0 once the dialog has run, whatever the player did in it; ExitUnexpectedError when
     // Windows could not make it.
     int ExitCode() const { return m_exitCode; }

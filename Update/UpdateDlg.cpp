@@ -8,11 +8,11 @@
 
 InstallInfo g_installInfo;
 
-CUpdateDlg::CUpdateDlg(RunLog& log)
+CUpdateDlg::CUpdateDlg(RunLog& log, const LocatedGame& game)
     : CDialogBase(IDD_MAIN, nullptr),
       m_icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN))),
       m_log(log),
-      m_engine(log)
+      m_engine(log, game)
 {
 }
 

@@ -10,7 +10,8 @@ extern InstallInfo g_installInfo;
 
 class CUpdateDlg : public CDialogBase, private MainDialogView {
 public:
-    explicit CUpdateDlg(RunLog& log);
+    // game: the folders the program looked up at its start.
+    CUpdateDlg(RunLog& log, const LocatedGame& game);
 
 protected:
     BOOL OnInitDialog() override;

@@ -28,12 +28,13 @@ FileStatus RemoveOpenFile(HANDLE file)
 FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace)
 {
     // Windows would move the link; Wine moves what it points to.
-    switch (KindOf(source)) {
+    const NameKind kind = KindOf(source);
+    switch (kind) {
     case NameKind::Absent:
         return FileStatus::NotFound;
     case NameKind::Link:
     case NameKind::CannotTell:
-        return FileStatus::Link;
+        return NotAPlainFile(kind);
     case NameKind::File:
     case NameKind::Folder:
         break;
@@ -90,7 +91,8 @@ FileStatus RemoveFile(const wchar_t* path)
         OpenName(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
     if (!file)
         return LastFileStatus();
-    return KindOfOpen(file.Get(), path) == NameKind::File ? RemoveOpenFile(file.Get()) : FileStatus::Link;
+    const NameKind kind = KindOfOpen(file.Get(), path);
+    return kind == NameKind::File ? RemoveOpenFile(file.Get()) : NotAPlainFile(kind);
 }
 
 } // namespace host

@@ -83,4 +83,14 @@ std::wstring AppDataFolder()
     return ShellFolder(CSIDL_APPDATA);
 }
 
+std::wstring LocalAppDataFolder()
+{
+    return ShellFolder(CSIDL_LOCAL_APPDATA);
+}
+
+std::wstring ProfileFolder()
+{
+    return ShellFolder(CSIDL_PROFILE);
+}
+
 } // namespace host

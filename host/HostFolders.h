@@ -16,5 +16,8 @@ std::wstring LongFormOf(const std::wstring& path);
 
 // The current user's roaming application-data folder; empty when the shell has none.
 std::wstring AppDataFolder();
+// The same for the local one, and for the user's own folder (C:\\Users\\name).
+std::wstring LocalAppDataFolder();
+std::wstring ProfileFolder();
 
 } // namespace host

@@ -59,13 +59,29 @@ NameKind KindOf(const wchar_t* path)
     return KindOfOpen(file.Get(), path);
 }
 
+FileStatus NotAPlainFile(NameKind kind)
+{
+    SetLastError(kind == NameKind::CannotTell ? ERROR_CANT_ACCESS_FILE
+                 : kind == NameKind::Folder   ? ERROR_DIRECTORY
+                                              : ERROR_CANT_RESOLVE_FILENAME);
+    return FileStatus::Link;
+}
+
+NameKind KindOfNotAPlainFile(std::uint32_t lastError)
+{
+    return lastError == ERROR_CANT_ACCESS_FILE ? NameKind::CannotTell
+           : lastError == ERROR_DIRECTORY      ? NameKind::Folder
+                                               : NameKind::Link;
+}
+
 FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t share, std::uint32_t flags, FileHandle& file)
 {
     FileHandle opened = OpenName(path, GENERIC_READ, share, flags);
     if (!opened)
         return LastFileStatus();
-    if (KindOfOpen(opened.Get(), path) != NameKind::File)
-        return FileStatus::Link;
+    const NameKind kind = KindOfOpen(opened.Get(), path);
+    if (kind != NameKind::File)
+        return NotAPlainFile(kind);
     file = std::move(opened);
     return FileStatus::Ok;
 }

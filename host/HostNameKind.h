@@ -43,6 +43,12 @@ std::uint32_t FlagsToOpenAName(std::uint32_t flags);
 FileHandle OpenName(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t flags);
 // What the open `file` (a HANDLE opened as OpenName opens) is, against the name `path`.
 NameKind KindOfOpen(void* file, const wchar_t* path);
+// Link, for a name that is not a plain file of its own (`kind`: a link, a folder, or what
+// cannot be told), with the last error saying which, for the log.
+FileStatus NotAPlainFile(NameKind kind);
+// The kind that the last error of such a Link says; Link for any other error.
+NameKind KindOfNotAPlainFile(std::uint32_t lastError);
+
 // Opens path for reading as OpenName does; a name that is not a plain file of its own
 // is closed again: Link. On Ok the file is in `file`.
 FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t share, std::uint32_t flags, FileHandle& file);

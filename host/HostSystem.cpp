@@ -41,6 +41,24 @@ LocalTime Now()
             ((now.wHour * 60u + now.wMinute) * 60u + now.wSecond) * 1000u + now.wMilliseconds};
 }
 
+bool UtcOffsetMinutes(std::int32_t* minutes)
+{
+    FILETIME utc, local;
+    SYSTEMTIME utcTime, localTime;
+    GetSystemTimeAsFileTime(&utc);
+    if (!FileTimeToSystemTime(&utc, &utcTime) || !SystemTimeToTzSpecificLocalTime(nullptr, &utcTime, &localTime) ||
+        !SystemTimeToFileTime(&localTime, &local))
+        return false;
+    // Both in 100 ns units; the local one lost the clock's parts below a millisecond.
+    const auto ticks = [](const FILETIME& t) {
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+    };
+    const std::int64_t perMinute = 60 * 10000000LL;
+    const std::int64_t ahead = ticks(local) - ticks(utc) + (ticks(local) >= ticks(utc) ? perMinute / 2 : -perMinute / 2);
+    *minutes = static_cast<std::int32_t>(ahead / perMinute);
+    return true;
+}
+
 std::uint32_t LastErrorCode()
 {
     return GetLastError();
@@ -68,6 +86,28 @@ const char* ErrorName(std::uint32_t code)
             return named.name;
     }
     return nullptr;
+}
+
+void ReadProgramFacts(ProgramFacts& facts)
+{
+    const DWORD room = sizeof facts.path / sizeof facts.path[0];
+    const DWORD length = GetModuleFileNameW(nullptr, facts.path, room);
+    facts.pathKnown = length != 0 && length < room;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (facts.pathKnown && GetFileAttributesExW(facts.path, GetFileExInfoStandard, &data))
+        facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    BOOL wow64 = FALSE;
+    if (IsWow64Process(GetCurrentProcess(), &wow64))
+        facts.wow64 = wow64 ? Answer::Yes : Answer::No;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        TOKEN_ELEVATION elevation{};
+        DWORD size = 0;
+        if (GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size))
+            facts.elevated = elevation.TokenIsElevated ? Answer::Yes : Answer::No;
+        CloseHandle(token);
+    }
+    facts.codePage = GetACP();
 }
 
 bool TempFolder(wchar_t (&folder)[kTempFolderCapacity])

@@ -21,11 +21,26 @@ struct LocalTime {
     std::uint32_t millisecond;  // of the day
 };
 LocalTime Now();
+// How far the local clock is ahead of UTC now, in minutes (behind: below zero), by the
+// time zone's rules for this moment; false when the system cannot say.
+bool UtcOffsetMinutes(std::int32_t* minutes);
 
 // The calling thread's last error code, and its name ("ERROR_SHARING_VIOLATION") for the
 // codes a file operation commonly ends with; null for any other.
 std::uint32_t LastErrorCode();
 const char* ErrorName(std::uint32_t code);
+
+// The program itself as it runs: what a support desk asks first.
+enum class Answer : std::uint8_t { No, Yes, Unknown };
+struct ProgramFacts {
+    bool pathKnown = false;
+    wchar_t path[1024];         // of the running program's file
+    std::uint64_t size = 0;     // of that file; 0 when unknown
+    Answer wow64 = Answer::Unknown;     // a 32-bit program on 64-bit Windows
+    Answer elevated = Answer::Unknown;  // with the Administrators' rights
+    std::uint32_t codePage = 0;         // Windows' ANSI code page
+};
+void ReadProgramFacts(ProgramFacts& facts);
 
 // The user's temporary folder with its final separator; false when there is none.
 constexpr std::size_t kTempFolderCapacity = 261;

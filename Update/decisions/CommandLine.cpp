@@ -19,6 +19,12 @@ bool IsSwitch(const std::wstring& arg, const std::wstring& name)
 
 } // namespace
 
+bool IsKnownSwitch(const std::wstring& arg)
+{
+    return IsSwitch(arg, L"/S") || IsSwitch(arg, L"/SILENT") || IsSwitch(arg, L"/REMOVESAVES") ||
+           IsSwitch(arg, L"/LOG") || (arg.size() > 5 && StartsWithSwitch(arg, L"/LOG="));
+}
+
 RunOptions ParseCommandLine(const std::vector<std::wstring>& args)
 {
     RunOptions options;

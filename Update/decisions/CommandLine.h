@@ -23,3 +23,7 @@ struct RunOptions {
 
 // args: the arguments after the program's own name, as Windows splits them.
 RunOptions ParseCommandLine(const std::vector<std::wstring>& args);
+
+// Whether `arg` is one of the switches above, which the log may show as given; any other
+// argument (a file dragged onto the program, a player's note) it only counts.
+bool IsKnownSwitch(const std::wstring& arg);

@@ -147,7 +147,11 @@ std::wstring RecoveryMessage(const RecoveryResult& result, bool probeNamesTaken)
     return L"";
 }
 
-std::wstring LogNotWrittenMessage(const std::wstring& path)
+std::wstring LogNotWrittenMessage(const std::wstring& path, bool inGameFolder)
 {
+    if (inGameFolder)
+        return L"ログファイル「" + path +
+               L"」はゲームのフォルダーの中にあるため、作成しませんでした。ログはゲームのフォルダーの外に指定してください。"
+               L"アップデートの処理には影響ありません。";
     return L"ログファイル「" + path + L"」に書き込めませんでした。アップデートの処理には影響ありません。";
 }

@@ -50,8 +50,9 @@ inline constexpr const wchar_t* kNoDialog =
 } // namespace texts
 
 // The one message about a log that /LOG asked for and that could not be written, whole
-// or in part; the run itself went as it would have without /LOG.
-std::wstring LogNotWrittenMessage(const std::wstring& path);
+// or in part; the run itself went as it would have without /LOG. inGameFolder: never
+// made, as it would have been among the game's files; the player can name another folder.
+std::wstring LogNotWrittenMessage(const std::wstring& path, bool inGameFolder = false);
 
 // The message that ends a run which cannot go on to the patch; empty for Patchable.
 std::wstring StartCheckMessage(StartCheck check);

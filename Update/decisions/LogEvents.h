@@ -10,9 +10,14 @@
     X(Version, "Update.exe 1.0.0.1, %a") /* as the version record in Update.rc says */  \
     X(WindowsUnderWine, "Windows %u.%u.%u, under Wine %a")                              \
     X(Windows, "Windows %u.%u.%u, not under Wine")                                      \
+    X(Started, "started %u-%2u-%2u %2u:%2u:%2u, UTC%a%2u:%2u")                          \
+    X(StartedLocal, "started %u-%2u-%2u %2u:%2u:%2u local time, UTC offset unknown")    \
     X(CommandLine, "command line:")                                                     \
     X(NoCommandLine, "command line: (none)")                                            \
     X(Argument, " \"%s\"") /* in quotes: where one begins and ends shows */            \
+    X(NotShown, "; %u more not understood, not shown")                                  \
+    X(Program, "program: %s, %u bytes, %a, %a, code page %u")                           \
+    X(ProgramUnknown, "program: path unknown, %a, %a, code page %u")                    \
     X(UninstallEntry, "uninstall entry HKLM\\%s: ")                                     \
     X(NoUninstallEntry, "not there, or cannot be opened")                               \
     X(NoInstallLocation, "%s not there, or not text")                                   \

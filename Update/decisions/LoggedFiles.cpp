@@ -1,5 +1,6 @@
 #include "Update/decisions/LoggedFiles.h"
 
+#include "host/HostNameKind.h"
 #include "host/HostSystem.h"
 
 namespace {
@@ -14,8 +15,17 @@ void AppendStatus(LogLine& line, FileLayer::Status status, std::uint32_t code)
     const bool system = status != FileLayer::Status::Ok && status != FileLayer::Status::NotFound &&
                         status != FileLayer::Status::Link;
     const char* name = host::ErrorName(code);
+    // The layer says Link for any name that is not a plain file of its own, also where it
+    // could not tell what the name is: the log says only what the program knows.
+    const char* words = kStatusWords[static_cast<int>(status)];
+    if (status == FileLayer::Status::Link) {
+        const host::NameKind kind = host::KindOfNotAPlainFile(code);
+        words = kind == host::NameKind::CannotTell ? "cannot tell what it is"
+                : kind == host::NameKind::Folder   ? "a folder"
+                                                   : words;
+    }
     line.Put(!system ? LogEvent::Word : name ? LogEvent::SystemError : LogEvent::SystemErrorCode,
-             {kStatusWords[static_cast<int>(status)], code, name});
+             {words, code, name});
 }
 
 FileLayer::Status LoggedFiles::Logged(Status status, const char* what, const wchar_t* path, const char* joiner,

@@ -100,18 +100,63 @@ std::size_t ToUtf8(const wchar_t* text, std::size_t length, char* out)
     return at;
 }
 
-void RunLog::Header() noexcept
+void RunLog::Header(bool newFile) noexcept
 {
+    if (output_ && newFile && !output_->Append(kUtf8Mark, sizeof kUtf8Mark - 1))
+        failed_ = true;
     if (output_ && !output_->Append(kLogHeader, sizeof kLogHeader - 1))
         failed_ = true;
+}
+
+namespace {
+
+// The length of `folder` when `text` begins with it, as a whole folder: letters A to Z in
+// any case, as Windows takes them; else 0.
+std::size_t FolderAtStart(const wchar_t* text, const wchar_t* folder)
+{
+    const auto fold = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    std::size_t i = 0;
+    for (; folder[i]; ++i) {
+        if (fold(text[i]) != fold(folder[i]))
+            return 0;
+    }
+    // "C:\Users\taro" is not the start of "C:\Users\taro2".
+    const wchar_t next = text[i];
+    return i != 0 && (next == L'\\' || next == L'\0' || next == L'"' || next == L':' || next == L',') ? i : 0;
+}
+
+} // namespace
+
+void RunLog::Abbreviate(const wchar_t* text, LogLine& shown) const
+{
+    wchar_t one[2] = {};
+    while (*text) {
+        std::size_t longest = 0;
+        const char* name = nullptr;
+        for (std::size_t i = 0; i < folderCount_; ++i) {
+            const std::size_t length = folders_[i].path ? FolderAtStart(text, folders_[i].path) : 0;
+            if (length > longest) {
+                longest = length;
+                name = folders_[i].name;
+            }
+        }
+        if (name) {
+            shown.Put("%a", {name});
+            text += longest;
+            continue;
+        }
+        one[0] = *text++;
+        shown.Put("%s", {one});
+    }
 }
 
 void RunLog::Line(const LogLine& line) noexcept
 {
     if (!output_)
         return;
-    LogLine whole;
-    whole.Put(LogEvent::Time, {output_->Milliseconds(), line.Text()});
+    LogLine shown, whole;
+    Abbreviate(line.Text(), shown);
+    whole.Put(LogEvent::Time, {output_->Milliseconds(), shown.Text()});
     char bytes[3 * LogLine::kCapacity + 2];
     std::size_t size = ToUtf8(whole.Text(), whole.Length(), bytes);
     for (std::size_t i = 0; i < 5 && bytes[i] == '0'; ++i)
@@ -126,6 +171,26 @@ void RunLog::Line(const LogLine& line) noexcept
     bytes[size++] = '\n';
     if (!output_->Append(bytes, size))
         failed_ = true;
+}
+
+namespace {
+
+RunLog* g_abruptEndLog = nullptr;
+
+} // namespace
+
+void LogTheAbruptEndIn(RunLog* log) noexcept
+{
+    g_abruptEndLog = log;
+}
+
+void LogTheAbruptEnd(std::uint32_t code) noexcept
+{
+    // Taken first: should the line itself end in one of these ends, it is not tried again.
+    RunLog* const log = g_abruptEndLog;
+    g_abruptEndLog = nullptr;
+    if (log)
+        log->Say(LogEvent::ExitCode, {code});
 }
 
 void RunLog::Say(LogEvent event, std::initializer_list<LogArg> args) noexcept

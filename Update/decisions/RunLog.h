@@ -54,6 +54,16 @@ public:
 
 // The first bytes of each run's log: a file is added to only when it begins with them.
 constexpr char kLogHeader[] = "Quorvint Update.exe log\r\n";
+// Before the first header of a new log: Notepad and the other editors players open it
+// with then read it as UTF-8 whatever the code page.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
+// A folder of the account's that the log writes by its name, "%APPDATA%", so that a path
+// shows no account's name; its path without a final separator.
+struct LogFolder {
+    const wchar_t* path;
+    const char* name;
+};
 
 class RunLog {
 public:
@@ -67,17 +77,36 @@ public:
     // A line was lost, or the file never opened.
     bool Failed() const { return failed_; }
 
-    // Writes kLogHeader, which opens each run's lines.
-    void Header() noexcept;
+    // Writes kLogHeader, which opens each run's lines; in a new file kUtf8Mark first.
+    void Header(bool newFile = false) noexcept;
     // Writes "   123 ms  " and the line, its line breaks made spaces, and "\r\n".
     void Line(const LogLine& line) noexcept;
     // A line of one event.
     void Say(LogEvent event, std::initializer_list<LogArg> args = {}) noexcept;
 
+    // From now on every path in `folders` or below it is written from the folder's name,
+    // the longest that fits. The folders stay where they are while the log lives.
+    void WriteFoldersAs(const LogFolder* folders, std::size_t count) noexcept
+    {
+        folders_ = folders;
+        folderCount_ = count;
+    }
+
 private:
+    void Abbreviate(const wchar_t* text, LogLine& shown) const;
+
     LogOutput* output_ = nullptr;
     bool failed_ = false;
+    const LogFolder* folders_ = nullptr;
+    std::size_t folderCount_ = 0;
 };
+
+// Every run's log ends with its exit code, also where the process ends at once by the
+// runtime's own ends (std::terminate, a failed bounds check): this is the log they say it
+// in. Null: none.
+void LogTheAbruptEndIn(RunLog* log) noexcept;
+// Says "exit code `code`" in that log, once; the process ends straight after.
+void LogTheAbruptEnd(std::uint32_t code) noexcept;
 
 // The UTF-8 of `length` UTF-16 units into `out`, which has room for 3 bytes a unit; a
 // surrogate without its pair becomes U+FFFD. Gives the bytes written.

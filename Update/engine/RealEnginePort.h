@@ -5,11 +5,13 @@
 #include "patch/FileLayer.h"
 
 // On this machine's installation of the game, through `files` (the real ones, or those of
-// a run with /LOG). The game's folders are looked up once, by whichever of recovery and
-// detection comes first.
+// a run with /LOG). The game's folders are looked up once: as given, or else by whichever
+// of recovery and detection comes first.
 class RealEnginePort final : public EnginePort {
 public:
     explicit RealEnginePort(FileLayer& files = Files()) : files_(files) {}
+    // With the folders already looked up.
+    RealEnginePort(const LocatedGame& game, FileLayer& files) : files_(files), located_(game), lookedUp_(true) {}
 
     void NoSystemErrorBoxes() override;
     RecoveryResult Recover(bool mayRemoveSaves) override;

@@ -8,7 +8,8 @@
 // results are logged; otherwise it is the plain engine.
 class RunEngine {
 public:
-    explicit RunEngine(RunLog& log);
+    // game: the folders as the program looked them up at its start, once for the run.
+    RunEngine(RunLog& log, const LocatedGame& game);
     RunEngine(const RunEngine&) = delete;
     RunEngine& operator=(const RunEngine&) = delete;
 

@@ -103,6 +103,15 @@ std::wstring MakeDeepFolder(const std::wstring& folder, std::size_t length)
     return path;
 }
 
+bool MakeFifo(const std::wstring& path)
+{
+    const std::string unixPath = UnixLinkPathOf(path);
+    if (unixPath.empty())
+        return false;
+    RunUnix("mkfifo \"$1\"", {unixPath});
+    return true;
+}
+
 void RemoveSymbolicLink(const std::wstring& link)
 {
     const std::string unixLink = UnixLinkPathOf(link);

@@ -57,6 +57,9 @@ void MakeSymbolicLink(const std::wstring& link, const std::wstring& target);
 // a cloud-synced folder may be: its path with the "\\?\\" prefix, by which alone Windows
 // reaches it. RemoveTree removes it with the folder around it.
 std::wstring MakeDeepFolder(const std::wstring& folder, std::size_t length);
+// Makes `path` a Unix named pipe (FIFO), which Wine shows as a pipe, as Windows shows a
+// device: a read from it waits for a writer. False where that cannot be done (Windows).
+bool MakeFifo(const std::wstring& path);
 // Removes the link itself, never what it points to (Wine's DeleteFileW removes the latter).
 void RemoveSymbolicLink(const std::wstring& link);
 // Gives the file to another account. Under Wine the Unix user "nobody" (the tests run as

@@ -22,9 +22,14 @@ NameKind KindFor(Status answer)
 struct AnsweringFiles final : FileLayer {
     Status answer = Status::Ok;
     bool yes = true;  // the answer of the calls that give a bool
+    NameKind notPlain = NameKind::Link;  // what a Link answer says the name is, as the host does
     int calls = 0;
 
-    Status Next() { return ++calls, answer; }
+    Status Next()
+    {
+        ++calls;
+        return answer == Status::Link ? host::NotAPlainFile(notPlain) : answer;
+    }
     Status ReadAttributes(const wchar_t*, bool*) override { return Next(); }
     Status ProbeExclusiveWrite(const wchar_t*) override { return Next(); }
     bool FreeDiskBytes(const wchar_t*, std::uint64_t* bytes) override { return Next(), *bytes = 5u << 20, yes; }
@@ -150,6 +155,32 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     for (const char* line : lines)
         EXPECT_TRUE(output.Holds(line)) << line << "\nin\n" << output.bytes;
     EXPECT_FALSE(output.Holds("Patch.qvl")) << "a look that finds nothing is no failure";
+}
+
+// The layer answers Link also for a name it could not tell: a game folder reached through
+// a link to a long path, where Wine gives no file's final path. The log says what is known.
+TEST(LoggedFiles, SaysALinkOnlyWhereTheNameIsKnownToBeOne)
+{
+    const struct {
+        NameKind kind;
+        const char* line;
+    } cases[] = {
+        {NameKind::Link, "open C:\\Q\\Arc00.dat: a link\r\n"},
+        {NameKind::CannotTell, "open C:\\Q\\Arc00.dat: cannot tell what it is\r\n"},
+        {NameKind::Folder, "open C:\\Q\\Arc00.dat: a folder\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        AnsweringFiles inner;
+        inner.answer = Status::Link;
+        inner.notPlain = c.kind;
+        StringLogOutput output;
+        RunLog log(&output);
+        LoggedFiles files(inner, log);
+        FileLayer::Handle file;
+        EXPECT_EQ(files.OpenToRead(L"C:\\Q\\Arc00.dat", file), Status::Link);
+        EXPECT_TRUE(output.Holds(c.line)) << output.bytes;
+    }
 }
 
 } // namespace

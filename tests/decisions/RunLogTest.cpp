@@ -39,6 +39,37 @@ TEST(RunLog, WritesEachLineInUtf8WithItsTime)
     }
 }
 
+// Paths under the account's folders are written from the folder's name, the longest that
+// fits, so that the log shows no account's name; only a whole folder is one.
+TEST(RunLog, WritesTheAccountsFoldersByTheirNames)
+{
+    const LogFolder folders[] = {
+        {L"C:\\Users\\taro", "%USERPROFILE%"},
+        {L"C:\\Users\\taro\\AppData\\Local\\Temp", "%TEMP%"},
+        {nullptr, "%APPDATA%"},  // the shell gave none
+    };
+    const struct {
+        const wchar_t* text;
+        const char* line;
+    } cases[] = {
+        {L"install folder: C:\\Users\\taro\\Games\\Q", "install folder: %USERPROFILE%\\Games\\Q"},
+        {L"create C:\\Users\\taro\\AppData\\Local\\Temp\\a.log: ok", "create %TEMP%\\a.log: ok"},
+        {L"save folder: c:\\users\\TARO", "save folder: %USERPROFILE%"},
+        {L"free space at C:\\Users\\taro: 5 MiB", "free space at %USERPROFILE%: 5 MiB"},
+        {L" \"/LOG=C:\\Users\\taro\\x.log\"", " \"/LOG=%USERPROFILE%\\x.log\""},
+        {L"move C:\\Users\\taro\\a to new C:\\Users\\taro\\b", "move %USERPROFILE%\\a to new %USERPROFILE%\\b"},
+        {L"C:\\Users\\taro2\\x", "C:\\Users\\taro2\\x"},
+        {L"C:\\Users\\tar", "C:\\Users\\tar"},
+    };
+    for (const auto& c : cases) {
+        StringLogOutput output;
+        RunLog log(&output);
+        log.WriteFoldersAs(folders, 3);
+        log.Line(LogLine().Put("%s", {c.text}));
+        EXPECT_EQ(output.bytes, "     0 ms  " + std::string(c.line) + "\r\n");
+    }
+}
+
 TEST(RunLog, PutsWordsNumbersAndPathsTogether)
 {
     LogLine line;

@@ -2,6 +2,9 @@
 // and the library's failure functions), so that a test can meet the ends the program
 // never means to reach: "index" reads past a string's end, "terminate" calls
 // std::terminate. Both must end the process with the unexpected-error code and no box.
+// After the word, a file's path: the run's log, which must say that code last.
+#include "Update/decisions/RunLog.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -20,12 +23,33 @@ void OnAbort(int)
     std::_Exit(kAbortReached);
 }
 
+// The log's lines into the file, as the program's own log writes them.
+struct FileOutput final : LogOutput {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    bool Append(const char* bytes, std::size_t size) override
+    {
+        DWORD written = 0;
+        return WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size;
+    }
+    std::uint32_t Milliseconds() override { return 0; }
+};
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
 {
     std::signal(SIGABRT, OnAbort);
-    const std::wstring what = commandLine;
+    std::wstring what = commandLine;
+    static FileOutput output;
+    static RunLog log(&output);
+    const std::size_t space = what.find(L' ');
+    if (space != std::wstring::npos) {
+        output.file = CreateFileW(what.substr(space + 1).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr);
+        what.resize(space);
+        log.Header();
+        LogTheAbruptEndIn(&log);
+    }
     if (what == L"index") {
         std::wstring text = L"Arc";
         volatile std::size_t past = 10;

@@ -6,6 +6,7 @@
 #include "Update/decisions/RunLog.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -25,7 +26,7 @@ protected:
 
     // The dialog with /LOG=`log`: the patch goes through, and the log's failure is said
     // once, after the patch's own message.
-    static void ExpectDialogPatchesAndSaysLogNotWritten(const std::wstring& log)
+    static void ExpectDialogPatchesAndSaysLogNotWritten(const std::wstring& log, bool inGameFolder = false)
     {
         UpdateRun run(UpdateExe(), L"/LOG=\"" + log + L"\"");
         std::vector<MessageSeen> seen;
@@ -36,7 +37,7 @@ protected:
         EXPECT_EQ(MessagesUntilDialog(run, seen), nullptr);
         ASSERT_EQ(seen.size(), 2u);
         EXPECT_EQ(seen[0].text, texts::kApplied);
-        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log));
+        EXPECT_EQ(seen[1].text, LogNotWrittenMessage(log, inGameFolder));
         EXPECT_TRUE(run.WaitForExit());
         EXPECT_EQ(run.ExitCode(), 0u);
     }
@@ -55,21 +56,67 @@ std::string Utf8(const std::wstring& text)
     return utf8;
 }
 
-// The header first; each line ends with CR LF and, but for the header, begins with its time.
-void ExpectLines(const std::string& log)
+// A new log begins with UTF-8's byte-order mark, so that an editor reads it as UTF-8 in
+// any code page (`marked`: false for one a run added to that had none). Then the header;
+// each line ends with CR LF and, but for the header, begins with its time.
+void ExpectLines(const std::string& log, bool marked = true)
 {
-    ASSERT_EQ(log.compare(0, sizeof kLogHeader - 1, kLogHeader), 0) << log.substr(0, 40);
+    const std::size_t start = marked ? sizeof kUtf8Mark - 1 : 0;
+    ASSERT_EQ(log.compare(0, start, kUtf8Mark, start), 0) << log.substr(0, 40);
+    ASSERT_EQ(log.compare(start, sizeof kLogHeader - 1, kLogHeader), 0) << log.substr(0, 40);
     EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
-    for (std::size_t at = 0; at < log.size(); at = log.find("\r\n", at) + 2) {
+    for (std::size_t at = start; at < log.size(); at = log.find("\r\n", at) + 2) {
         if (log.compare(at, sizeof kLogHeader - 1, kLogHeader) != 0) {
             EXPECT_EQ(log.compare(at + 6, 5, " ms  "), 0) << log.substr(at, 40);
         }
     }
 }
 
+// When the run began, for a support desk in any zone: the local date and time, and how far
+// the local clock is from UTC. Wine takes the zone of its host.
+void ExpectStarted(const std::string& log)
+{
+    const std::string mark = " ms  started ";
+    const std::size_t at = log.find(mark);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::size_t from = at + mark.size();
+    const std::string line = log.substr(from, log.find("\r\n", from) - from);
+    const std::string shape = "0000-00-00 00:00:00, UTC+00:00";
+    ASSERT_EQ(line.size(), shape.size()) << line;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == '0')
+            EXPECT_TRUE(line[i] >= '0' && line[i] <= '9') << line;
+        else if (shape[i] == '+')
+            EXPECT_TRUE(line[i] == '+' || line[i] == '-') << line;
+        else
+            EXPECT_EQ(line[i], shape[i]) << line;
+    }
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char today[16];
+    std::snprintf(today, sizeof today, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+    EXPECT_EQ(line.substr(0, 10), today) << "the local date";
+}
+
 void ExpectHolds(const std::string& log, const std::string& text)
 {
     EXPECT_NE(log.find(text), std::string::npos) << text << "\nnot in\n" << log;
+}
+
+void ExpectLacks(const std::string& log, const std::string& text)
+{
+    EXPECT_EQ(log.find(text), std::string::npos) << text << "\nin\n" << log;
+}
+
+// A path in the temporary folder as the log writes it: from the folder's name, without
+// the account's.
+std::wstring Shown(const std::wstring& path)
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring folder(temp, length ? length - 1 : 0);
+    EXPECT_EQ(_wcsnicmp(path.c_str(), folder.c_str(), folder.size()), 0) << "the tests' folders are in %TEMP%";
+    return L"%TEMP%" + path.substr(folder.size());
 }
 
 // A patch, a failure and a bad command line, with /LOG beside the other switches in any
@@ -91,8 +138,9 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
          {"patch, removing the saves", "patch: applied", "exit code 0\r\n"}},
         {"Arc01.dat held", L"/LOG=\"%s\" /S", Arc01Held, ExitArchiveInUse,
          {"Arc01.dat: in use (error 32 ERROR_SHARING_VIOLATION)", "patch: in use at Arc01.dat", "exit code 20\r\n"}},
-        {"unknown switch", L"/S /LOG=\"%s\" /X", Plain, ExitBadCommandLine,
-         {"command line not understood: nothing done, exit code 2\r\n"}},
+        {"unknown switch", L"/S /LOG=\"%s\" /X \"my notes.txt\"", Plain, ExitBadCommandLine,
+         {"run.log\"; 2 more not understood, not shown\r\n",
+          "command line not understood: nothing done, exit code 2\r\n"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,13 +160,23 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
 
         const std::string text = ReadLog(log);
         ExpectLines(text);
+        ExpectStarted(text);
         ExpectHolds(text, "Update.exe 1.0.0.1, ");
         ExpectHolds(text, "under Wine ");
-        ExpectHolds(text, Utf8(L"\\ログ\\run.log"));
+        ExpectHolds(text, Utf8(L"=" + Shown(log) + L"\""));
+        // What ran, and where, as Windows runs it: the test runs as the program does.
+        const std::wstring exe = UpdateExe();
+        ExpectHolds(text, Utf8(L"program: " + exe + L", ") + std::to_string(FileSize(exe)) + " bytes, 64-bit, ");
+        ExpectHolds(text, ", code page " + std::to_string(GetACP()) + "\r\n");
+        ExpectLacks(text, "my notes");
+        ExpectLacks(text, "\"/X\"");
+        wchar_t profile[MAX_PATH] = {};
+        ASSERT_NE(GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH), 0u);
+        ExpectLacks(text, Utf8(profile));
         for (const std::string& line : c.lines)
             ExpectHolds(text, line);
         if (c.code == ExitPatched) {
-            ExpectHolds(text, Utf8(L"install folder: " + game.Dir() + L"\r\n"));
+            ExpectHolds(text, Utf8(L"install folder: " + Shown(game.Dir()) + L"\r\n"));
             ExpectHolds(text, "Arc04.dat: " + std::to_string(kNormalSize) + " bytes, edition normal\r\n");
         }
         DeleteFileW(log.c_str());
@@ -152,19 +210,25 @@ TEST_F(LogRunTest, TheDialogsMessagesAreInTheLog)
     ExpectHolds(text, "exit code 0\r\n");
 }
 
-// /LOG=file adds to an earlier log of ours; /LOG alone never touches one, and counts on.
+// /LOG=file adds to an earlier log of ours, with the byte-order mark or without (an older
+// version's); /LOG alone never touches one, and counts on.
 TEST_F(LogRunTest, NoLogIsEverOverwritten)
 {
-    TestGame game(gameDir_, EditionNormal, kInstalled);
     const std::wstring log = Join(logs_, L"kept.log");
-    const std::string earlier = std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
-    WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
-    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
-    const std::string appended = ReadLog(log);
-    EXPECT_EQ(appended.substr(0, earlier.size()), earlier);
-    ExpectLines(appended);
-    ExpectHolds(appended.substr(earlier.size()), kLogHeader);
-    ExpectHolds(appended, "exit code 0\r\n");
+    for (const char* mark : {"", kUtf8Mark}) {
+        SCOPED_TRACE(*mark ? "marked" : "not marked");
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        const std::string earlier = mark + std::string(kLogHeader) + "     3 ms  exit code 1\r\n";
+        WriteFileBytes(log, Bytes(earlier.begin(), earlier.end()));
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
+        const std::string appended = ReadLog(log);
+        EXPECT_EQ(appended.substr(0, earlier.size()), earlier);
+        ExpectLines(appended, *mark != '\0');
+        EXPECT_EQ(appended.substr(earlier.size(), sizeof kLogHeader - 1), kLogHeader) << "no mark within";
+        ExpectHolds(appended, "exit code 0\r\n");
+    }
+    DeleteFileW(log.c_str());
+    TestGame game(gameDir_, EditionNormalPatched, kInstalled);
 
     // The temporary folder is ours for the next two runs.
     wchar_t before[MAX_PATH] = {};
@@ -175,28 +239,33 @@ TEST_F(LogRunTest, NoLogIsEverOverwritten)
     SetEnvironmentVariableW(L"TMP", before[0] ? before : nullptr);
     std::vector<std::wstring> made;
     for (const FolderEntry& entry : ListFolder(logs_))
-        if (entry.name != L"kept.log")
-            made.push_back(entry.name);
+        made.push_back(entry.name);
     std::sort(made.begin(), made.end());
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[0].substr(0, 16), L"Quorvint Update ");
     EXPECT_EQ(made[0].substr(26), L" #001.log");
     EXPECT_EQ(made[1].substr(26), L" #002.log");
     ExpectHolds(ReadLog(Join(logs_, made[0])), "exit code 1\r\n");
+    ExpectLines(ReadLog(Join(logs_, made[1])));
 }
 
 // A log that cannot be written changes nothing: /S ends with its code, the dialog says so
-// once, after the patch's own message. A link is never written through.
+// once, after the patch's own message. A link is never written through, not even to a
+// log of ours; a pipe (a device on Windows) is never opened to wait on.
 TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
 {
     const std::wstring target = Join(folder_, L"elsewhere.log");
     // Beside the test's folder: the links are made by Unix names, in ASCII.
     const std::wstring link = Join(folder_, L"link.log");
-    WriteFileBytes(target, {'x'});
+    const std::string ours = std::string(kLogHeader) + "     3 ms  exit code 0\r\n";
+    WriteFileBytes(target, Bytes(ours.begin(), ours.end()));
     MakeSymbolicLink(link, target);
     const std::wstring dangling = Join(folder_, L"dangling.log");
     MakeSymbolicLink(dangling, Join(folder_, L"nowhere.log"));
-    const std::wstring unwritable[] = {Join(folder_, L"missing\\run.log"), link, dangling, logs_};
+    std::vector<std::wstring> unwritable = {Join(folder_, L"missing\\run.log"), link, dangling, logs_};
+    const std::wstring fifo = Join(folder_, L"fifo.log");
+    if (MakeFifo(fifo))
+        unwritable.push_back(fifo);
     for (const std::wstring& log : unwritable) {
         SCOPED_TRACE(testing::PrintToString(log));
         {
@@ -210,10 +279,121 @@ TEST_F(LogRunTest, ALogThatCannotBeWrittenChangesNothing)
             ExpectDialogPatchesAndSaysLogNotWritten(log);
         }
     }
-    EXPECT_EQ(ReadLog(target), "x") << "written through the link";
+    EXPECT_EQ(ReadLog(target), ours) << "written through the link";
     EXPECT_FALSE(FileExists(Join(folder_, L"nowhere.log"))) << "made through the link";
     RemoveSymbolicLink(link);
     RemoveSymbolicLink(dangling);
+}
+
+std::wstring Replaced(std::wstring text, const std::wstring& mark, const std::wstring& by)
+{
+    for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + by.size()))
+        text.replace(at, mark.size(), by);
+    return text;
+}
+
+// Any name in the game's folder may be one the patch reads or writes, in whatever spelling
+// Windows takes for it: made first as a log, it would stand in the patch's way, be taken
+// for a save, or take a probe's name. No log is made there; the run is the one without it.
+TEST_F(LogRunTest, NoLogIsMadeInTheGamesFolder)
+{
+    const struct {
+        const char* name;
+        const wchar_t* log;  // %g: the game folder; %8: its short form; %/: with forward slashes
+        const wchar_t* file;  // the file in the game folder that is never made
+        ExitCode code;
+    } cases[] = {
+        {"the journal", L"%g\\Patch.qv1", L"Patch.qv1", ExitPatched},
+        {"the journal renamed", L"%g\\Patch.qv2", L"Patch.qv2", ExitPatched},
+        {"the lock", L"%g\\Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"a staged archive", L"%g\\Arc00.qvn", L"Arc00.qvn", ExitPatched},
+        {"an archive's copy", L"%g\\Arc04.qvo", L"Arc04.qvo", ExitPatched},
+        {"a probe", L"%g\\Probe0.qv", L"Probe0.qv", ExitPatched},
+        {"a save", L"%g\\save09.dat", L"save09.dat", ExitPatched},
+        {"another case", L"%g\\pATCH.QVL", L"Patch.qvl", ExitPatched},
+        {"through ..", L"%g\\..\\Quorvint\\.\\Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"forward slashes", L"%//Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"trailing dots and spaces", L"%g\\Patch.qvl. .", L"Patch.qvl", ExitPatched},
+        {"the short form", L"%8\\PATCH.QVL", L"Patch.qvl", ExitPatched},
+        {"relative, from the game folder", L"Patch.qvl", L"Patch.qvl", ExitPatched},
+        {"Arc04.dat, missing", L"%g\\Arc04.dat", L"Arc04.dat", ExitNotInstalled},
+    };
+    wchar_t current[MAX_PATH] = {};
+    ASSERT_NE(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        if (c.code == ExitNotInstalled) {
+            ASSERT_TRUE(DeleteFileW(game.File(L"Arc04.dat").c_str()));
+        }
+        wchar_t shortForm[MAX_PATH] = {};
+        ASSERT_NE(GetShortPathNameW(game.Dir().c_str(), shortForm, MAX_PATH), 0u);
+        std::wstring log = Replaced(c.log, L"%g", game.Dir());
+        log = Replaced(log, L"%8", shortForm);
+        log = Replaced(log, L"%/", Replaced(game.Dir(), L"\\", L"/"));
+        // The program starts in the test's current folder.
+        ASSERT_TRUE(SetCurrentDirectoryW(game.Dir().c_str()));
+        const DWORD code = RunQuietly(L"/S /RemoveSaves \"/LOG=" + log + L"\"");
+        SetCurrentDirectoryW(current);
+        EXPECT_EQ(code, static_cast<DWORD>(c.code));
+        EXPECT_FALSE(FileExists(game.File(c.file))) << "made as a log";
+        if (c.code == ExitPatched) {
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+            ExpectSaves(game, false);
+        }
+    }
+    // /LOG alone, where the temporary folder is the game's.
+    {
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        wchar_t before[MAX_PATH] = {};
+        GetEnvironmentVariableW(L"TMP", before, MAX_PATH);
+        ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", game.Dir().c_str()));
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves /LOG"), static_cast<DWORD>(ExitPatched));
+        SetEnvironmentVariableW(L"TMP", before[0] ? before : nullptr);
+        for (const FolderEntry& entry : ListFolder(game.Dir()))
+            EXPECT_NE(entry.name.substr(0, 16), L"Quorvint Update ") << "made as a log";
+    }
+    // The dialog says that the log was not made, and why, after the patch's own message.
+    TestGame game(gameDir_, EditionNormal, kInstalled);
+    ExpectDialogPatchesAndSaysLogNotWritten(game.File(L"Patch.qvl"), true);
+    EXPECT_FALSE(FileExists(game.File(L"Patch.qvl")));
+}
+
+// Under the 32-bit Program Files folder the saves are in the application-data folder: no
+// log is made among them either.
+TEST_F(LogRunTest, NoLogIsMadeInTheSaveFolder)
+{
+    const std::wstring appData = Join(folder_, L"AppData");
+    AppDataFolderOverride override(appData);
+    const std::wstring parent = Join(ProgramFilesX86(), L"qv-log-" + std::to_wstring(GetCurrentProcessId()));
+    {
+        TestGame game(Join(parent, L"Quorvint"), EditionNormal, GameExtras{true, Join(appData, L"Quorvint！"), true});
+        const std::wstring log = Join(game.SaveDir(), L"save09.dat");
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves \"/LOG=" + log + L"\""), static_cast<DWORD>(ExitPatched));
+        EXPECT_FALSE(FileExists(log)) << "made as a log";
+        ExpectSaves(game, false);
+    }
+    RemoveTree(parent);
+}
+
+// The game's folder reached through a link to a folder whose path passes 260 characters:
+// Wine gives no final path of the files there, so the program cannot tell what they are
+// and refuses them (on Windows, which can, the link on the way is followed and the run
+// patches). The log says what the program knows, not that they are links.
+TEST_F(LogRunTest, WhatCannotBeToldIsNotCalledALink)
+{
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Windows tells what the files are";
+    MakeSymbolicLink(gameDir_, MakeDeepFolder(folder_, 280));
+    {
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        const std::wstring log = Join(logs_, L"deep.log");
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatchFailed));
+        const std::string text = ReadLog(log);
+        ExpectHolds(text, "\\Arc00.dat: cannot tell what it is\r\n");
+        ExpectLacks(text, "a link");
+    }
+    RemoveSymbolicLink(gameDir_);
 }
 
 // A file that does not begin as our logs do is not ours: one line would change a game's
@@ -242,7 +422,7 @@ TEST_F(LogRunTest, AFileNotALogOfOursIsNeverWritten)
             if (quiet) {
                 EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatched));
             } else {
-                ExpectDialogPatchesAndSaysLogNotWritten(log);
+                ExpectDialogPatchesAndSaysLogNotWritten(log, !c.file);
             }
             EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
             if (c.file) {
