@@ -13,7 +13,7 @@ bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
 {
     host::Sha256 hash;
     std::uint64_t size = 0;
-    if (!ReadBounded(files, path, 0xFFFFFFFFu, &size,
+    if (!ReadBounded(files, path, kLargestArchive, &size,
                      [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t) {
                          return hash.Add(bytes, count);
                      }) ||
@@ -27,6 +27,8 @@ bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
 
 bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, ChunkReader& reader, std::uint64_t* size)
 {
+    if (limit > kLargestArchive)
+        limit = kLargestArchive;
     LayerFile file(files);
     if (file.OpenToRead(path.Text()) != FileLayer::Status::Ok)
         return false;

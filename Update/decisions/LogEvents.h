@@ -30,6 +30,7 @@
     X(InstallFolder, "install folder: %s")                                              \
     X(SaveFolder, "save folder: %s")                                                    \
     X(Archive, "Arc04.dat: %u bytes, edition %a")                                       \
+    X(ArchivePast4GiB, "Arc04.dat: %u GiB and %u bytes, edition %a")                    \
     X(WriteProbe, "write probe: %a")                                                    \
     X(PatchRemovingSaves, "patch, removing the saves")                                  \
     X(PatchKeepingSaves, "patch, keeping the saves")                                    \
