@@ -4,6 +4,7 @@
 #include "patch/RecoveryObserve.h"
 #include "tests/common/AppDataFolder.h"
 #include "tests/common/TestFileLayers.h"
+#include "tests/patch/MemoryFiles.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
@@ -263,6 +264,28 @@ TEST_F(DetectionTest, TheRecoveryTakesTheEditionAsDetectionDoes)
         EXPECT_EQ(DetectGame().info.edition, c.edition);
         EXPECT_EQ(ObserveRecovery(Files(), PatchPathsIn(dir), dir, FindPayload).edition, c.edition);
     }
+}
+
+// "Arc04.dat" replaced by the player between the measure and the read: what the recovery
+// read is not what gave the edition, so the file is of none.
+class ReplacedAfterTheMeasure : public MemoryFiles {
+public:
+    using MemoryFiles::MemoryFiles;
+    Status SizeOf(Handle& file, std::uint64_t* size) override
+    {
+        const Status status = MemoryFiles::SizeOf(file, size);
+        Put(L"Arc04.dat", std::make_shared<const Bytes>(Bytes(2017000, 0)));
+        return status;
+    }
+};
+
+TEST(ObserveRecovery, AnArchiveReplacedAfterTheMeasureIsOfNoEdition)
+{
+    const std::wstring folder = L"C:\\Games\\Quorvint";
+    ReplacedAfterTheMeasure files(folder);
+    files.Put(L"Arc04.dat", std::make_shared<const Bytes>(Bytes(2017333, 0)));
+    const VLib3::VPath dir(folder.c_str());
+    EXPECT_EQ(ObserveRecovery(files, PatchPathsIn(dir), dir, FindPayload).edition, EditionUnknown);
 }
 
 TEST_F(DetectionTest, WriteProbeLeavesNothingBehind)
