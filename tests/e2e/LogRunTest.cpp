@@ -300,6 +300,29 @@ TEST_F(LogRunTest, MountedFullDiskLogChangesNothing)
     DeleteFileW(filler.c_str());
 }
 
+// "Arc04.dat" held by the game: detection's own look at it is in the log, with Windows'
+// error, between the recovery's line and detection's, not only the recovery's look.
+TEST_F(LogRunTest, DetectionsLookAtAHeldArchiveIsInTheLog)
+{
+    TestGame game(gameDir_, EditionNormal, kInstalled);
+    const std::wstring log = Join(logs_, L"run.log");
+    HANDLE held = CreateFileW(Join(game.Dir(), L"Arc04.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitArchiveLocked));
+    CloseHandle(held);
+    const std::string text = ReadLog(log);
+    const std::size_t recovery = text.find("recovery: ");
+    const std::size_t detection = text.find("detection: Arc04.dat cannot be opened");
+    ASSERT_NE(recovery, std::string::npos) << text;
+    ASSERT_NE(detection, std::string::npos) << text;
+    const std::size_t look = text.find(Utf8(Join(game.Dir(), L"Arc04.dat")) + ": in use (error 32 ERROR_SHARING_VIOLATION)",
+                                       recovery);
+    EXPECT_LT(look, detection) << text;
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalSize);
+    DeleteFileW(log.c_str());
+}
+
 // On the read-only mount of tests/with-mounts.sh as the install folder: the refused write
 // probe is in the log with Windows' own error.
 TEST_F(LogRunTest, MountedReadOnlyInstallFolderLogsTheProbesError)
