@@ -71,6 +71,7 @@ Detection Detect(const LocatedGame& located, FileLayer& files)
     detection.info.saveDir = located.saveDir;
     detection.info.edition = measured.EditionGiven();
     detection.archiveSize = measured.bytes;
+    detection.archiveIsPlainFile = measured.status == FileLayer::Status::Ok;
     return detection;
 }
 

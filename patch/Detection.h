@@ -28,9 +28,11 @@ struct Detection {
     DetectStatus status = DetectStatus::Ok;
     InstallInfo info;
     // The bytes "Arc04.dat" measured, which chose the edition; set by DetectInstallation
-    // where it found the game, so that nobody measures the archive again. 0 for a name
-    // that is no plain file.
+    // where it found the game, so that nobody measures the archive again.
     std::uint64_t archiveSize = 0;
+    // False where "Arc04.dat" is no plain file (a link, a folder, a name whose kind cannot
+    // be told): never measured, of no edition.
+    bool archiveIsPlainFile = true;
 };
 
 // Looked up once at start, since recovery and detection both work on the folders. Only

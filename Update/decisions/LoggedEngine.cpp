@@ -69,7 +69,9 @@ Detection LoggedEngine::Detect()
     const std::uint64_t size = detection.archiveSize;
     // Past 4 GiB in whole GiB and the rest: the log's numbers are 32-bit, and a shift
     // needs no 64-bit division.
-    if (size >> 32)
+    if (!detection.archiveIsPlainFile)
+        log_.Say(LogEvent::ArchiveNotAFile, {edition});
+    else if (size >> 32)
         log_.Say(LogEvent::ArchivePast4GiB, {static_cast<std::uint32_t>(size >> 30),
                                              static_cast<std::uint32_t>(size & ((1u << 30) - 1)), edition});
     else

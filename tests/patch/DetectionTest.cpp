@@ -62,6 +62,7 @@ TEST_F(DetectionTest, ArchiveSizeGivesTheEditionWithBothFolders)
         const InstallInfo& info = detection.info;
         EXPECT_EQ(info.edition, c.edition);
         EXPECT_EQ(detection.archiveSize, c.size);
+        EXPECT_TRUE(detection.archiveIsPlainFile);
         EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
         EXPECT_EQ(std::wstring(info.saveDir.Text()), installDir);  // outside Program Files
         EXPECT_EQ(FileSize(archive), static_cast<std::int64_t>(c.size));
@@ -236,6 +237,7 @@ TEST_F(DetectionTest, AnArchiveThatIsNoPlainFileIsOfNoEdition)
         EXPECT_EQ(detection.status, DetectStatus::Ok);
         EXPECT_EQ(std::wstring(detection.info.installDir.Text()), installDir);
         EXPECT_EQ(detection.info.edition, EditionUnknown);
+        EXPECT_FALSE(detection.archiveIsPlainFile);
         EXPECT_FALSE(files.Opened());
     }
     // A real folder of that name, as Wine shows it.
