@@ -93,4 +93,13 @@ FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::u
     return FileStatus::Ok;
 }
 
+FileStatus FileSize(FileHandle& file, std::uint64_t* size)
+{
+    LARGE_INTEGER bytes;
+    if (!GetFileSizeEx(file.Get(), &bytes))
+        return LastFileStatus();
+    *size = static_cast<std::uint64_t>(bytes.QuadPart);
+    return FileStatus::Ok;
+}
+
 } // namespace host

@@ -37,5 +37,7 @@ FileStatus FlushAndCloseFile(FileHandle& file);
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file);
 // Reads up to count bytes; *got is 0 at the end of the file.
 FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got);
+// The whole size of an open file, past 4 GiB too.
+FileStatus FileSize(FileHandle& file, std::uint64_t* size);
 
 } // namespace host

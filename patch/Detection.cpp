@@ -1,9 +1,8 @@
 #include "patch/Detection.h"
 
-#include "host/HostFileSystem.h"
+#include "patch/ArchiveSize.h"
 #include "patch/Edition.h"
 #include "patch/InstallLocation.h"
-#include "support/VFileStream.h"
 
 #include <exception>
 #include <string>
@@ -21,12 +20,6 @@ Found Outcome(DetectStatus status)
     Found found;
     found.status = status;
     return found;
-}
-
-bool IsMissing(const VPath& path)
-{
-    bool readOnly = false;
-    return host::ReadFileAttributes(path.Text(), &readOnly) == host::FileStatus::NotFound;
 }
 
 LocatedGame Locate()
@@ -52,7 +45,7 @@ LocatedGame Locate()
 
 // Detection, with the folder that is too long named, and an archive that is there but
 // cannot be opened told apart from a missing one.
-Detection Detect(const LocatedGame& located)
+Detection Detect(const LocatedGame& located, FileLayer& files)
 {
     if (located.status != DetectStatus::Ok)
         return Outcome(located.status);
@@ -63,19 +56,22 @@ Detection Detect(const LocatedGame& located)
         return Outcome(DetectStatus::InstallDirTooLong);
     VPath archive = installDir;
     archive.Append(kMeasuredArchive);
-    std::int32_t size;
-    {
-        VLib3::VIFStream stream;
-        if (!stream.Open(archive.Text()))
-            return IsMissing(archive) ? Detection() : Outcome(DetectStatus::ArchiveLocked);
-        stream.Seek(0, SEEK_END);
-        size = stream.Tell();
+    const ArchiveSize measured = MeasureArchiveSize(files, archive);
+    switch (measured.status) {
+    case FileLayer::Status::Ok:
+    case FileLayer::Status::Link:
+        break;
+    case FileLayer::Status::NotFound:
+        return Detection();
+    default:
+        return Outcome(DetectStatus::ArchiveLocked);
     }
     Detection detection;
     detection.info.installDir = located.installDir;
     detection.info.saveDir = located.saveDir;
-    detection.info.edition = EditionFromArchiveSize(size);
-    detection.archiveSize = size;
+    detection.info.edition = measured.EditionGiven();
+    detection.archiveSize = measured.bytes;
+    detection.archiveIsPlainFile = measured.status == FileLayer::Status::Ok;
     return detection;
 }
 
@@ -92,10 +88,10 @@ LocatedGame LocateGame()
     }
 }
 
-Detection DetectInstallation(const LocatedGame& located)
+Detection DetectInstallation(const LocatedGame& located, FileLayer& files)
 {
     try {
-        return Detect(located);
+        return Detect(located, files);
     } catch (const std::exception&) {
         // The support library's errors and out of memory: the edition is unknown, and
         // nothing was changed.
@@ -103,7 +99,7 @@ Detection DetectInstallation(const LocatedGame& located)
     }
 }
 
-WriteProbe ProbeWriteAccess(const VPath& dir)
+WriteProbe ProbeWriteAccess(const VPath& dir, FileLayer& files)
 {
     // Names of our own no longer than "Arc00.dat": they fit wherever the archives do.
     // One taken by a file already there says nothing, so the next is tried.
@@ -114,12 +110,12 @@ WriteProbe ProbeWriteAccess(const VPath& dir)
             return WriteProbe::Failed;
         VPath probe = dir;
         probe.Append(name);
-        switch (host::ProbeNewFile(probe.Text())) {
-        case host::FileStatus::Ok:
+        switch (files.ProbeNewFile(probe.Text())) {
+        case FileLayer::Status::Ok:
             return WriteProbe::Writable;
-        case host::FileStatus::Exists:
+        case FileLayer::Status::Exists:
             continue;
-        case host::FileStatus::Denied:
+        case FileLayer::Status::Denied:
             return WriteProbe::Refused;
         default:
             return WriteProbe::Failed;

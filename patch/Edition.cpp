@@ -22,7 +22,7 @@ static_assert(EmbeddedSize(kBonusArc04Payload) == kBonusPatchedSize, "the bonus 
 
 } // namespace
 
-Edition EditionFromArchiveSize(std::int32_t size)
+Edition EditionFromArchiveSize(std::uint64_t size)
 {
     switch (size) {
     case 2017333:

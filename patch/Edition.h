@@ -11,9 +11,9 @@ enum Edition : std::int32_t {
     EditionBonusPatched = 4,
 };
 
-// The edition that a size of "Arc04.dat" stands for; EditionUnknown for any other size,
-// the failure value -1 included.
-Edition EditionFromArchiveSize(std::int32_t size);
+// The edition that a size of "Arc04.dat" stands for; EditionUnknown for any other size.
+// The whole size: a file 4 GiB longer than an edition's is none.
+Edition EditionFromArchiveSize(std::uint64_t size);
 
 // The payloads that become "Arc04.dat": their sizes are the patched editions' sizes.
 constexpr std::uint16_t kNormalArc04Payload = 135;

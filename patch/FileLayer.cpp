@@ -20,6 +20,7 @@ public:
     {
         return host::ReadChunk(file, buffer, count, got);
     }
+    Status SizeOf(Handle& file, std::uint64_t* size) override { return host::FileSize(file, size); }
     Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override
     {
         return host::ListFolder(pattern, visitor);
@@ -29,6 +30,7 @@ public:
         return host::OwnedByUserOrAdministrators(path);
     }
     host::NameKind KindOf(const wchar_t* path) override { return host::KindOf(path); }
+    Status ProbeNewFile(const wchar_t* path) override { return host::ProbeNewFile(path); }
 
     Status CreateNew(const wchar_t* path, Handle& file) override { return host::CreateNewFile(path, file); }
     Status Write(Handle& file, const void* data, std::uint32_t size) override
@@ -82,6 +84,11 @@ FileLayer::Status LayerFile::Write(const void* data, std::uint32_t size)
 FileLayer::Status LayerFile::Read(void* buffer, std::uint32_t count, std::uint32_t* got)
 {
     return layer_.Read(file_, buffer, count, got);
+}
+
+FileLayer::Status LayerFile::SizeOf(std::uint64_t* size)
+{
+    return layer_.SizeOf(file_, size);
 }
 
 FileLayer::Status LayerFile::FlushAndClose()

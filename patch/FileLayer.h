@@ -20,6 +20,8 @@ public:
     virtual bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes) = 0;
     virtual Status OpenToRead(const wchar_t* path, Handle& file) = 0;
     virtual Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) = 0;
+    // Of an open file, past 4 GiB too.
+    virtual Status SizeOf(Handle& file, std::uint64_t* size) = 0;
     // What `pattern` (a folder and "\*") holds, one entry at a time.
     virtual Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) = 0;
     // False only when Windows says that neither the user nor the Administrators own it.
@@ -27,6 +29,9 @@ public:
     // What the name itself is. A link is never a patch file, whatever it points
     // to; nor is a name whose kind cannot be told.
     virtual host::NameKind KindOf(const wchar_t* path) = 0;
+    // Whether a new file could be made at path: one is made and gone again at once,
+    // deleted as it closes, so that not even a crash leaves it. Exists for any name taken.
+    virtual Status ProbeNewFile(const wchar_t* path) = 0;
 
     // Changing: each call is one step a crash can fall before or after.
     virtual Status CreateNew(const wchar_t* path, Handle& file) = 0;  // never an existing file
@@ -61,6 +66,7 @@ public:
     FileLayer::Status OpenToRead(const wchar_t* path);
     FileLayer::Status Write(const void* data, std::uint32_t size);
     FileLayer::Status Read(void* buffer, std::uint32_t count, std::uint32_t* got);
+    FileLayer::Status SizeOf(std::uint64_t* size);
     FileLayer::Status FlushAndClose();
 
 private:

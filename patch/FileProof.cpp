@@ -13,7 +13,7 @@ bool HashFile(FileLayer& files, const VPath& path, ArchiveMeasure& measure)
 {
     host::Sha256 hash;
     std::uint64_t size = 0;
-    if (!ReadBounded(files, path, 0xFFFFFFFFu, &size,
+    if (!ReadBounded(files, path, kLargestArchive, &size,
                      [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t) {
                          return hash.Add(bytes, count);
                      }) ||
@@ -30,6 +30,8 @@ bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, Chunk
 {
     FileLayer::Status unused;
     FileLayer::Status& status = failed ? *failed : unused;
+    if (limit > kLargestArchive)
+        limit = kLargestArchive;
     LayerFile file(files);
     status = file.OpenToRead(path.Text());
     if (status != FileLayer::Status::Ok)

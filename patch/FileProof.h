@@ -12,6 +12,12 @@
 // something, so that a file without end (a device) is not read through. A file that
 // cannot be read proves nothing.
 
+// The longest file the patch measures, and so the furthest any read of the patch or of
+// its recovery goes, whatever a journal claims. The game's archives are about 2 MiB; one
+// of 64 MiB is no archive of this game, and reading that far at a start still takes
+// well under a second, where a journal's word could have it read gigabytes first.
+constexpr std::uint32_t kLargestArchive = 64u * 1024 * 1024;
+
 // An archive's size and SHA-256, as MeasureArchive finds it.
 struct ArchiveMeasure {
     bool existed = false;
@@ -29,9 +35,9 @@ protected:
 };
 
 // Reads path to its end into `reader`: its size into *size. False when it cannot be
-// opened or read, is longer than `limit` bytes, or the reader refused a chunk; then
-// *failed, where given, is what the file layer answered (Ok when it was the length or
-// the reader).
+// opened or read, is longer than `limit` bytes or than kLargestArchive, or the reader
+// refused a chunk; then *failed, where given, is what the file layer answered (Ok when
+// it was the length or the reader).
 bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, ChunkReader& reader,
                  std::uint64_t* size, FileLayer::Status* failed = nullptr);
 
@@ -57,7 +63,8 @@ inline bool FileHolds(FileLayer& files, const VLib3::VPath& path, const Payload&
     return payload.data && FileHolds(files, path, payload.size, payload.data);
 }
 
-// The archive as it is now into `measure`: existed false when there is none.
+// The archive as it is now into `measure`: existed false when there is none. Fails for
+// one longer than kLargestArchive, which is no archive of this game.
 PatchResult MeasureArchive(FileLayer& files, const VLib3::VPath& archive, ArchiveMeasure& measure);
 // True when the file has the size and SHA-256 of `measure`, of an archive that existed.
 bool HoldsMeasuredBytes(FileLayer& files, const VLib3::VPath& path, const ArchiveMeasure& measure);

@@ -1,6 +1,7 @@
 #include "patch/RecoveryObserve.h"
 
 #include "host/HostHash.h"
+#include "patch/ArchiveSize.h"
 
 #include <cstring>
 
@@ -22,34 +23,34 @@ Payload PayloadOf(Edition edition, int archive, const PayloadLookup& lookup)
     return set ? lookup(set->entries[archive].payloadId) : Payload();
 }
 
-// The edition is what "Arc04.dat" holds: its payload, or an edition's old size. The
-// archive as seen against that edition's payload goes into `seen`.
+// The edition is what "Arc04.dat" holds: its payload, or an edition's old size, as
+// detection measures it. The archive as seen against that edition's payload goes into
+// `seen`.
 Edition EditionOf(FileLayer& files, const VPath& measured, const PayloadLookup& lookup, SeenFile& seen)
 {
     const int last = kArchiveCount - 1;
-    const SeenFile normal = SeeFile(files, measured, PayloadOf(EditionNormal, last, lookup), nullptr, false);
-    seen = normal;
-    if (normal.payload)
-        return EditionNormal;
-    const Payload bonusPayload = PayloadOf(EditionBonus, last, lookup);
-    // Read again only where the first look leaves the other payload possible.
-    if (normal.kind == host::NameKind::File && (!normal.whole || normal.size == bonusPayload.size)) {
-        const SeenFile bonus = SeeFile(files, measured, bonusPayload, nullptr, false);
-        if (bonus.payload) {
-            seen = bonus;
-            return EditionBonus;
-        }
-        if (!normal.whole)
-            seen = bonus;
+    const ArchiveSize size = MeasureArchiveSize(files, measured);
+    const Edition bySize = size.EditionGiven();
+    Edition edition = EditionUnknown;
+    switch (bySize) {
+    case EditionNormal:
+    case EditionNormalPatched:
+        edition = EditionNormal;
+        break;
+    case EditionBonus:
+    case EditionBonusPatched:
+        edition = EditionBonus;
+        break;
+    default:
+        seen.kind = size.kind;
+        return EditionUnknown;
     }
-    if (!seen.whole || seen.size > 0x7FFFFFFFu)
+    seen = SeeFile(files, measured, PayloadOf(edition, last, lookup), nullptr, false);
+    // A patched size proves nothing without the payload's bytes; and a file that changed
+    // since it was measured is of no edition.
+    const bool patched = bySize == EditionNormalPatched || bySize == EditionBonusPatched;
+    if (!seen.whole || seen.size != size.bytes || seen.payload != patched)
         return EditionUnknown;
-    const Edition edition = EditionFromArchiveSize(static_cast<std::int32_t>(seen.size));
-    if (edition != EditionNormal && edition != EditionBonus)
-        return EditionUnknown;
-    // Seen against the payload of the edition its size gives.
-    if (edition == EditionBonus)
-        seen.payload = false;
     return edition;
 }
 
@@ -100,7 +101,9 @@ SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, co
     // Nothing longer proves anything: one byte more shows a longer file, and a file that
     // never ends (a device) is read no further.
     std::uint32_t limit = payload.data ? payload.size : 0;
-    if (record && record->existed && record->size > limit)
+    // A journal that records an archive longer than any the patch measures is none of
+    // ours: its word takes the read no further.
+    if (record && record->existed && record->size > limit && record->size <= kLargestArchive)
         limit = record->size;
     const auto* expected = static_cast<const unsigned char*>(payload.data);
     bool prefix = expected != nullptr;

@@ -35,6 +35,8 @@
     X(InstallFolder, "install folder: %s")                                              \
     X(SaveFolder, "save folder: %s")                                                    \
     X(Archive, "Arc04.dat: %u bytes, edition %a")                                       \
+    X(ArchivePast4GiB, "Arc04.dat: %u GiB and %u bytes, edition %a")                    \
+    X(ArchiveNotAFile, "Arc04.dat: no plain file, not measured, edition %a")            \
     X(WriteProbe, "write probe: %a")                                                    \
     X(PatchRemovingSaves, "patch, removing the saves")                                  \
     X(PatchKeepingSaves, "patch, keeping the saves")                                    \

@@ -65,8 +65,17 @@ Detection LoggedEngine::Detect()
     log_.Say(LogEvent::SaveFolder, {info.saveDir.Text()});
     // The size detection measured: the archive may have changed since.
     const bool known = info.edition >= EditionUnknown && info.edition <= EditionBonusPatched;
-    log_.Say(LogEvent::Archive, {static_cast<std::uint32_t>(detection.archiveSize),
-                                                 known ? kEditionWords[info.edition] : "?"});
+    const char* edition = known ? kEditionWords[info.edition] : "?";
+    const std::uint64_t size = detection.archiveSize;
+    // Past 4 GiB in whole GiB and the rest: the log's numbers are 32-bit, and a shift
+    // needs no 64-bit division.
+    if (!detection.archiveIsPlainFile)
+        log_.Say(LogEvent::ArchiveNotAFile, {edition});
+    else if (size >> 32)
+        log_.Say(LogEvent::ArchivePast4GiB, {static_cast<std::uint32_t>(size >> 30),
+                                             static_cast<std::uint32_t>(size & ((1u << 30) - 1)), edition});
+    else
+        log_.Say(LogEvent::Archive, {static_cast<std::uint32_t>(size), edition});
     return detection;
 }
 

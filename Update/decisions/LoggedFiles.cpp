@@ -106,6 +106,12 @@ FileLayer::Status LoggedFiles::Read(Handle& file, void* buffer, std::uint32_t co
     return status == Status::Ok ? status : Logged(status, "read ", PathOf(file));
 }
 
+FileLayer::Status LoggedFiles::SizeOf(Handle& file, std::uint64_t* size)
+{
+    const Status status = files_.SizeOf(file, size);
+    return status == Status::Ok ? status : Logged(status, "size of ", PathOf(file));
+}
+
 FileLayer::Status LoggedFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
 {
     return Logged(files_.ListFolder(pattern, visitor), "list ", pattern);
@@ -125,6 +131,12 @@ host::NameKind LoggedFiles::KindOf(const wchar_t* path)
     if (kind == host::NameKind::Link || kind == host::NameKind::CannotTell)
         log_.Say(kind == host::NameKind::Link ? LogEvent::Link : LogEvent::CannotTell, {path});
     return kind;
+}
+
+FileLayer::Status LoggedFiles::ProbeNewFile(const wchar_t* path)
+{
+    // Made and gone again: a change, logged whatever came of it.
+    return Logged(files_.ProbeNewFile(path), "probe new file ", path);
 }
 
 FileLayer::Status LoggedFiles::CreateNew(const wchar_t* path, Handle& file)

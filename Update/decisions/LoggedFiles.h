@@ -15,9 +15,11 @@ public:
     bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes) override;
     Status OpenToRead(const wchar_t* path, Handle& file) override;
     Status Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got) override;
+    Status SizeOf(Handle& file, std::uint64_t* size) override;
     Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override;
     bool OwnedByUserOrAdministrators(const wchar_t* path) override;
     host::NameKind KindOf(const wchar_t* path) override;
+    Status ProbeNewFile(const wchar_t* path) override;
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;

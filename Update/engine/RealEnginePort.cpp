@@ -24,12 +24,12 @@ RecoveryResult RealEnginePort::Recover(bool mayRemoveSaves)
 
 Detection RealEnginePort::Detect()
 {
-    return DetectInstallation(Located());
+    return DetectInstallation(Located(), files_);
 }
 
 WriteProbe RealEnginePort::CanWrite(const VLib3::VPath& installDir)
 {
-    return ProbeWriteAccess(installDir);
+    return ProbeWriteAccess(installDir, files_);
 }
 
 PatchResult RealEnginePort::Apply(const InstallInfo& info, bool removeSaves)

@@ -34,6 +34,11 @@ Status ForwardingFiles::Read(Handle& file, void* buffer, std::uint32_t count, st
     return Files().Read(file, buffer, count, got);
 }
 
+Status ForwardingFiles::SizeOf(Handle& file, std::uint64_t* size)
+{
+    return Files().SizeOf(file, size);
+}
+
 Status ForwardingFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
 {
     return Files().ListFolder(pattern, visitor);
@@ -47,6 +52,11 @@ bool ForwardingFiles::OwnedByUserOrAdministrators(const wchar_t* path)
 host::NameKind ForwardingFiles::KindOf(const wchar_t* path)
 {
     return Files().KindOf(path);
+}
+
+Status ForwardingFiles::ProbeNewFile(const wchar_t* path)
+{
+    return Files().ProbeNewFile(path);
 }
 
 Status ForwardingFiles::CreateNew(const wchar_t* path, Handle& file)

@@ -1,6 +1,7 @@
 #include "tests/common/TestFiles.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <stdexcept>
 #include <vector>
@@ -256,6 +257,22 @@ void WriteFileBytes(const std::wstring& path, const Bytes& bytes)
     CloseHandle(file);
     if (!ok || written != bytes.size())
         Fail("WriteFile");
+}
+
+void MakeFileOfSize(const std::wstring& path, std::uint64_t size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        Fail("CreateFileW");
+    // Marked sparse for Windows, which would otherwise take the room; Wine needs no mark.
+    DWORD returned = 0;
+    DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const BOOL ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    if (!ok)
+        Fail("SetEndOfFile");
 }
 
 bool FileExists(const std::wstring& path)

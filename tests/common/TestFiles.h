@@ -33,6 +33,10 @@ std::wstring Join(const std::wstring& folder, const std::wstring& name);
 // Creates the folder with all its parents; raises when it is not there afterwards.
 void MakeFolders(const std::wstring& path);
 std::int64_t FileSize(const std::wstring& path);  // -1 when missing
+// A file of `size` zeros that takes no room on the disk (sparse, where the file system
+// can: Wine's files are Unix files, and a Unix file grown by its length is one), past
+// 4 GiB too.
+void MakeFileOfSize(const std::wstring& path, std::uint64_t size);
 void RemoveTree(const std::wstring& folder);       // the folder and all it holds
 
 // What a folder holds, without "." and "..", in the order Windows lists it.

@@ -154,4 +154,30 @@ TEST(LoggedEngine, DetectionLogsTheFoldersAndTheArchive)
     EXPECT_TRUE(output.Holds("Arc04.dat: 2017084 bytes, edition bonus\r\n")) << output.bytes;
 }
 
+// The whole size, past 4 GiB too (the edition of its low 32 bits would mislead), and no
+// size at all for a name that is no plain file.
+TEST(LoggedEngine, TheArchivesSizeIsLoggedWholeOrNotAtAll)
+{
+    const struct {
+        std::uint64_t size;
+        const char* line;
+    } cases[] = {
+        {0xFFFFFFFFu, "Arc04.dat: 4294967295 bytes, edition unknown\r\n"},
+        {(1ull << 32) + 2017333, "Arc04.dat: 4 GiB and 2017333 bytes, edition unknown\r\n"},
+        {(5ull << 32) + (1u << 30) + 7, "Arc04.dat: 21 GiB and 7 bytes, edition unknown\r\n"},
+        {0, "Arc04.dat: no plain file, not measured, edition unknown\r\n"},  // a link, a folder
+    };
+    for (const auto& c : cases) {
+        CallLog calls;
+        FakeEnginePort inner(calls);
+        inner.detection = DetectionOf(EditionUnknown, L"C:\\Games\\Quorvint", L"C:\\Games\\Quorvint");
+        inner.detection.archiveSize = c.size;
+        inner.detection.archiveIsPlainFile = c.size != 0;
+        StringLogOutput output;
+        RunLog log(&output);
+        LoggedEngine(inner, log).Detect();
+        EXPECT_TRUE(output.Holds(c.line)) << c.line << "\nin\n" << output.bytes;
+    }
+}
+
 } // namespace

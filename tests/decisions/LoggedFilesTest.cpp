@@ -35,9 +35,11 @@ struct AnsweringFiles final : FileLayer {
     bool FreeDiskBytes(const wchar_t*, std::uint64_t* bytes) override { return Next(), *bytes = 5u << 20, yes; }
     Status OpenToRead(const wchar_t*, Handle&) override { return Next(); }
     Status Read(Handle&, void*, std::uint32_t, std::uint32_t* got) override { return Next(), *got = 0, answer; }
+    Status SizeOf(Handle&, std::uint64_t* size) override { return Next(), *size = 5ull << 32, answer; }
     Status ListFolder(const wchar_t*, host::FolderVisitor&) override { return Next(); }
     bool OwnedByUserOrAdministrators(const wchar_t*) override { return Next(), yes; }
     NameKind KindOf(const wchar_t*) override { return KindFor(Next()); }
+    Status ProbeNewFile(const wchar_t*) override { return Next(); }
     Status CreateNew(const wchar_t*, Handle&) override { return Next(); }
     Status Write(Handle&, const void*, std::uint32_t) override { return Next(); }
     Status FlushAndClose(Handle&) override { return Next(); }
@@ -86,7 +88,9 @@ std::vector<Call> EveryCall()
         {"read", Call::Chunk, [=](FileLayer& f) { char b[4]; std::uint32_t g; return status(f.Read(handle, b, 4, &g)); }},
         {"list", Call::Change, [=](FileLayer& f) { return status(f.ListFolder(L"C:\\Games\\*", visitor)); }},
         {"owner", Call::Owner, [=](FileLayer& f) { return int(f.OwnedByUserOrAdministrators(path)); }},
+        {"size", Call::Chunk, [=](FileLayer& f) { std::uint64_t b; return status(f.SizeOf(handle, &b)); }},
         {"link", Call::Link, [=](FileLayer& f) { return static_cast<int>(f.KindOf(path)); }},
+        {"probe new", Call::Change, [=](FileLayer& f) { return status(f.ProbeNewFile(path)); }},
         {"create", Call::Change, [=](FileLayer& f) { return status(f.CreateNew(path, handle)); }},
         {"write", Call::Chunk, [=](FileLayer& f) { return status(f.Write(handle, "abc", 3)); }},
         {"close", Call::Change, [=](FileLayer& f) { return status(f.FlushAndClose(handle)); }},
@@ -139,6 +143,14 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     inner.answer = Status::InUse;
     EXPECT_EQ(files.Move(L"C:\\Q\\Arc00.qvn", L"C:\\Q\\Arc00.dat", true), Status::InUse);
     EXPECT_EQ(files.ProbeExclusiveWrite(L"C:\\Q\\Arc01.dat"), Status::InUse);
+    inner.answer = Status::Ok;
+    LayerFile measured(files);
+    EXPECT_EQ(measured.OpenToRead(L"C:\\Q\\Arc04.dat"), Status::Ok);
+    inner.answer = Status::Other;
+    std::uint64_t size = 0;
+    EXPECT_EQ(measured.SizeOf(&size), Status::Other);
+    inner.answer = Status::Denied;
+    EXPECT_EQ(files.ProbeNewFile(L"C:\\Q\\Probe0.qv"), Status::Denied);
     inner.answer = Status::NotFound;
     EXPECT_EQ(files.Remove(L"C:\\Q\\save00.dat"), Status::NotFound);
     EXPECT_EQ(files.ReadAttributes(L"C:\\Q\\Patch.qvl", nullptr), Status::NotFound);
@@ -150,6 +162,8 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
         "move C:\\Q\\Patch.qv1 to new C:\\Q\\Patch.qv2: ok\r\n",
         "replace C:\\Q\\Arc00.dat with C:\\Q\\Arc00.qvn: in use (error ",
         "open to replace C:\\Q\\Arc01.dat: in use (error ",
+        "size of C:\\Q\\Arc04.dat: failed (error ",
+        "probe new file C:\\Q\\Probe0.qv: denied (error ",
         "remove C:\\Q\\save00.dat: not there\r\n",
     };
     for (const char* line : lines)

@@ -123,7 +123,7 @@ std::wstring Shown(const std::wstring& path)
 // order and case: the outcome is the one without /LOG, and the log tells it.
 TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
 {
-    enum Setting { Plain, Arc01Held };
+    enum Setting { Plain, Arc01Held, Arc04Held };
     const struct {
         const char* name;
         const wchar_t* arguments;  // %s is the log's path
@@ -138,6 +138,10 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
          {"patch, removing the saves", "patch: applied", "exit code 0\r\n"}},
         {"Arc01.dat held", L"/LOG=\"%s\" /S", Arc01Held, ExitArchiveInUse,
          {"Arc01.dat: in use (error 32 ERROR_SHARING_VIOLATION)", "patch: in use at Arc01.dat", "exit code 20\r\n"}},
+        // Detection's measure goes through the logged files too.
+        {"Arc04.dat held", L"/S /LOG=\"%s\"", Arc04Held, ExitArchiveLocked,
+         {"\\Arc04.dat: in use (error 32 ERROR_SHARING_VIOLATION)", "detection: Arc04.dat cannot be opened",
+          "exit code 15\r\n"}},
         {"unknown switch", L"/S /LOG=\"%s\" /X \"my notes.txt\"", Plain, ExitBadCommandLine,
          {"run.log\"; 2 more not understood, not shown\r\n",
           "command line not understood: nothing done, exit code 2\r\n"}},
@@ -149,8 +153,9 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
         std::wstring arguments = c.arguments;
         arguments.replace(arguments.find(L"%s"), 2, log);
         HANDLE held = INVALID_HANDLE_VALUE;
-        if (c.setting == Arc01Held) {
-            held = CreateFileW(Join(game.Dir(), L"Arc01.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        if (c.setting != Plain) {
+            const wchar_t* archive = c.setting == Arc01Held ? L"Arc01.dat" : L"Arc04.dat";
+            held = CreateFileW(Join(game.Dir(), archive).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         }
@@ -473,6 +478,53 @@ TEST_F(LogRunTest, MountedFullDiskLogChangesNothing)
     }
     DeleteFileW(log.c_str());
     DeleteFileW(filler.c_str());
+}
+
+// "Arc04.dat" held by the game: detection's own look at it is in the log, with Windows'
+// error, between the recovery's line and detection's, not only the recovery's look.
+TEST_F(LogRunTest, DetectionsLookAtAHeldArchiveIsInTheLog)
+{
+    TestGame game(gameDir_, EditionNormal, kInstalled);
+    const std::wstring log = Join(logs_, L"run.log");
+    HANDLE held = CreateFileW(Join(game.Dir(), L"Arc04.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitArchiveLocked));
+    CloseHandle(held);
+    const std::string text = ReadLog(log);
+    const std::size_t recovery = text.find("recovery: ");
+    const std::size_t detection = text.find("detection: Arc04.dat cannot be opened");
+    ASSERT_NE(recovery, std::string::npos) << text;
+    ASSERT_NE(detection, std::string::npos) << text;
+    const std::size_t look = text.find(Utf8(Join(game.Dir(), L"Arc04.dat")) + ": in use (error 32 ERROR_SHARING_VIOLATION)",
+                                       recovery);
+    EXPECT_LT(look, detection) << text;
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalSize);
+    DeleteFileW(log.c_str());
+}
+
+// On the read-only mount of tests/with-mounts.sh as the install folder: the refused write
+// probe is in the log with Windows' own error.
+TEST_F(LogRunTest, MountedReadOnlyInstallFolderLogsTheProbesError)
+{
+    const std::wstring dir = MountedFolder(kReadOnlyInstall);
+    if (dir.empty())
+        GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(kReadOnlyInstall);
+    RegisterInstallLocation(dir);
+    const std::wstring log = Join(logs_, L"run.log");
+    EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitNoWriteAccess));
+    const std::string text = ReadLog(log);
+    const std::string probe = Utf8(L"probe new file " + Join(dir, L"Probe0.qv") + L": denied (error ");
+    ExpectHolds(text, probe);
+    ExpectHolds(text, "write probe: refused");
+    // The code is the system's own: never 0, which says nothing.
+    const std::size_t at = text.find(probe);
+    if (at != std::string::npos) {
+        const char first = text[at + probe.size()];
+        EXPECT_TRUE(first >= '1' && first <= '9') << text.substr(at, 120);
+    }
+    EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
+    DeleteFileW(log.c_str());
 }
 
 } // namespace

@@ -45,7 +45,9 @@ TEST_F(UnattendedRunTest, PatchesRemovingSavesOnlyWhenAskedAndASecondRunFindsItP
 // Outcomes in which nothing may change.
 TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
 {
-    enum Setting { Plain, NoEntry, NoArchive, ArchiveHeld, OtherArchiveHeld, ReadOnlyArchive };
+    // Past4GiB: "Arc04.dat" 4 GiB longer than the size, a sparse file, as a 32-bit
+    // measure would take for that size.
+    enum Setting { Plain, NoEntry, NoArchive, ArchiveHeld, OtherArchiveHeld, ReadOnlyArchive, Past4GiB };
     const struct {
         const char* name;
         unsigned arc04Size;
@@ -54,6 +56,8 @@ TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
         ExitCode code;
     } cases[] = {
         {"size not recognised", kNormalSize + 1, Plain, L"/S /RemoveSaves", ExitUnknownEdition},
+        {"4 GiB past the normal size", kNormalSize, Past4GiB, L"/S /RemoveSaves", ExitUnknownEdition},
+        {"4 GiB past the patched size", kNormalPatchedSize, Past4GiB, L"/S /RemoveSaves", ExitUnknownEdition},
         {"no registry entry", kNormalSize, NoEntry, L"/S /RemoveSaves", ExitNotInstalled},
         {"no Arc04.dat", kNormalSize, NoArchive, L"/S /RemoveSaves", ExitNotInstalled},
         {"Arc04.dat held by the game", kNormalSize, ArchiveHeld, L"/S /RemoveSaves", ExitArchiveLocked},
@@ -67,9 +71,14 @@ TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
         SCOPED_TRACE(c.name);
         TestGame game(gameDir_, GameEdition::OfArc04Size(c.arc04Size), kInstalled);
         const std::wstring arc04 = Join(game.Dir(), L"Arc04.dat");
+        long long arc04Size = c.arc04Size;
         HANDLE held = INVALID_HANDLE_VALUE;
         switch (c.setting) {
         case Plain:
+            break;
+        case Past4GiB:
+            arc04Size += 1ll << 32;
+            MakeFileOfSize(arc04, arc04Size);
             break;
         case NoEntry:
             RemoveInstallLocation();
@@ -96,7 +105,7 @@ TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
         EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);
         EXPECT_EQ(game.ArchiveSize(L"Arc01.dat"), kOldArc01Size);
         if (c.setting != NoArchive) {
-            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), c.arc04Size);
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), arc04Size);
         }
         ExpectSaves(game, true);
     }

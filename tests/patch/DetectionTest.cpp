@@ -1,7 +1,10 @@
 #include "patch/Detection.h"
 #include "patch/Edition.h"
 #include "patch/InstallLocation.h"
+#include "patch/RecoveryObserve.h"
 #include "tests/common/AppDataFolder.h"
+#include "tests/common/TestFileLayers.h"
+#include "tests/patch/MemoryFiles.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
@@ -13,28 +16,22 @@
 
 namespace {
 
-void MakeFileOfSize(const std::wstring& path, std::int64_t size)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    BOOL ok = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    ASSERT_TRUE(ok);
-}
+constexpr std::uint64_t k4GiB = 1ull << 32;
 
 TEST(EditionFromArchiveSize, KnowsFourSizes)
 {
     const struct {
-        std::int32_t size;
+        std::uint64_t size;
         std::int32_t edition;
     } cases[] = {
         {2017333, EditionNormal},        {2017084, EditionBonus},         {2025242, EditionNormalPatched},
         {2025515, EditionBonusPatched},  {2017332, EditionUnknown},       {2017334, EditionUnknown},
         {2017083, EditionUnknown},       {2017085, EditionUnknown},       {2025241, EditionUnknown},
         {2025243, EditionUnknown},       {2025514, EditionUnknown},       {2025516, EditionUnknown},
-        {0, EditionUnknown},             {-1, EditionUnknown},
+        {0, EditionUnknown},             {0xFFFFFFFFu, EditionUnknown},
+        // An edition's size in the low 32 bits only: the whole size is none.
+        {k4GiB + 2017333, EditionUnknown},  {k4GiB + 2017084, EditionUnknown},
+        {k4GiB + 2025242, EditionUnknown},  {k4GiB + 2025515, EditionUnknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EditionFromArchiveSize(c.size), c.edition) << c.size;
@@ -54,13 +51,21 @@ TEST_F(DetectionTest, ArchiveSizeGivesTheEditionWithBothFolders)
         std::int64_t size;
         std::int32_t edition;
     } cases[] = {{2017333, EditionNormal}, {2017084, EditionBonus},  {2025242, EditionNormalPatched},
-                 {2025515, EditionBonusPatched}, {2017334, EditionUnknown}, {0, EditionUnknown}};
+                 {2025515, EditionBonusPatched}, {2017334, EditionUnknown}, {0, EditionUnknown},
+                 // 4 GiB past an edition's size, as a 32-bit measure would take it.
+                 {k4GiB + 2017333, EditionUnknown}, {k4GiB + 2025242, EditionUnknown}};
     for (const auto& c : cases) {
-        MakeFileOfSize(installDir + L"\\Arc04.dat", c.size);
-        InstallInfo info = DetectGame().info;
-        EXPECT_EQ(info.edition, c.edition) << c.size;
+        SCOPED_TRACE(c.size);
+        const std::wstring archive = installDir + L"\\Arc04.dat";
+        MakeFileOfSize(archive, c.size);
+        const Detection detection = DetectGame();
+        const InstallInfo& info = detection.info;
+        EXPECT_EQ(info.edition, c.edition);
+        EXPECT_EQ(detection.archiveSize, c.size);
+        EXPECT_TRUE(detection.archiveIsPlainFile);
         EXPECT_EQ(std::wstring(info.installDir.Text()), installDir);
         EXPECT_EQ(std::wstring(info.saveDir.Text()), installDir);  // outside Program Files
+        EXPECT_EQ(FileSize(archive), static_cast<std::int64_t>(c.size));
     }
 }
 
@@ -198,6 +203,91 @@ TEST_F(DetectionTest, AnArchiveThatCannotBeOpenedIsNotAMissingOne)
         EXPECT_EQ(detection.status, DetectStatus::Ok);
         EXPECT_TRUE(detection.info.installDir.IsEmpty());
     }
+}
+
+// What the recovery calls an archive of no edition, detection does too: a link (whatever
+// it points to), a folder, a name whose kind cannot be told. None is opened.
+class ArchiveOfKind : public ForwardingFiles {
+public:
+    explicit ArchiveOfKind(host::NameKind kind) : kind_(kind) {}
+    host::NameKind KindOf(const wchar_t* path) override
+    {
+        return IsFile(path, L"Arc04.dat") ? kind_ : ForwardingFiles::KindOf(path);
+    }
+    Status OpenToRead(const wchar_t* path, Handle& file) override
+    {
+        opened_ = opened_ || IsFile(path, L"Arc04.dat");
+        return ForwardingFiles::OpenToRead(path, file);
+    }
+    bool Opened() const { return opened_; }
+
+private:
+    host::NameKind kind_;
+    bool opened_ = false;
+};
+
+TEST_F(DetectionTest, AnArchiveThatIsNoPlainFileIsOfNoEdition)
+{
+    UninstallEntry entry(installDir);
+    MakeFileOfSize(installDir + L"\\Arc04.dat", 2017333);
+    for (host::NameKind kind : {host::NameKind::Link, host::NameKind::Folder, host::NameKind::CannotTell}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        ArchiveOfKind files(kind);
+        const Detection detection = DetectInstallation(LocateGame(), files);
+        EXPECT_EQ(detection.status, DetectStatus::Ok);
+        EXPECT_EQ(std::wstring(detection.info.installDir.Text()), installDir);
+        EXPECT_EQ(detection.info.edition, EditionUnknown);
+        EXPECT_FALSE(detection.archiveIsPlainFile);
+        EXPECT_FALSE(files.Opened());
+    }
+    // A real folder of that name, as Wine shows it.
+    DeleteFileW((installDir + L"\\Arc04.dat").c_str());
+    ASSERT_TRUE(CreateDirectoryW((installDir + L"\\Arc04.dat").c_str(), nullptr));
+    const Detection detection = DetectGame();
+    EXPECT_EQ(detection.status, DetectStatus::Ok);
+    EXPECT_EQ(detection.info.edition, EditionUnknown);
+}
+
+// The recovery's observer measures "Arc04.dat" as detection does: the edition of an old
+// size is the same for both, and a size past 4 GiB is none for either.
+TEST_F(DetectionTest, TheRecoveryTakesTheEditionAsDetectionDoes)
+{
+    UninstallEntry entry(installDir);
+    const VLib3::VPath dir(installDir.c_str());
+    const struct {
+        std::uint64_t size;
+        Edition edition;
+    } cases[] = {{2017333, EditionNormal},         {2017084, EditionBonus},
+                 {k4GiB + 2017333, EditionUnknown}, {k4GiB + 2017084, EditionUnknown},
+                 {2017334, EditionUnknown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        MakeFileOfSize(installDir + L"\\Arc04.dat", c.size);
+        EXPECT_EQ(DetectGame().info.edition, c.edition);
+        EXPECT_EQ(ObserveRecovery(Files(), PatchPathsIn(dir), dir, FindPayload).edition, c.edition);
+    }
+}
+
+// "Arc04.dat" replaced by the player between the measure and the read: what the recovery
+// read is not what gave the edition, so the file is of none.
+class ReplacedAfterTheMeasure : public MemoryFiles {
+public:
+    using MemoryFiles::MemoryFiles;
+    Status SizeOf(Handle& file, std::uint64_t* size) override
+    {
+        const Status status = MemoryFiles::SizeOf(file, size);
+        Put(L"Arc04.dat", std::make_shared<const Bytes>(Bytes(2017000, 0)));
+        return status;
+    }
+};
+
+TEST(ObserveRecovery, AnArchiveReplacedAfterTheMeasureIsOfNoEdition)
+{
+    const std::wstring folder = L"C:\\Games\\Quorvint";
+    ReplacedAfterTheMeasure files(folder);
+    files.Put(L"Arc04.dat", std::make_shared<const Bytes>(Bytes(2017333, 0)));
+    const VLib3::VPath dir(folder.c_str());
+    EXPECT_EQ(ObserveRecovery(files, PatchPathsIn(dir), dir, FindPayload).edition, EditionUnknown);
 }
 
 TEST_F(DetectionTest, WriteProbeLeavesNothingBehind)

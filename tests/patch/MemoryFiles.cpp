@@ -119,6 +119,27 @@ bool MemoryFiles::OwnedByUserOrAdministrators(const wchar_t* path)
     return found == nodes_.end() || found->second.owned;
 }
 
+Status MemoryFiles::SizeOf(Handle& file, std::uint64_t* size)
+{
+    const auto open = open_.find(&file);
+    if (open == open_.end())
+        return Status::Other;
+    // A reader has the bytes it opened; a writer's file is the node it grows.
+    const Bytes* bytes = open->second.bytes.get();
+    if (!bytes) {
+        const auto node = nodes_.find(open->second.name);
+        bytes = node != nodes_.end() ? node->second.bytes.get() : nullptr;
+    }
+    *size = bytes ? bytes->size() : 0;
+    return Status::Ok;
+}
+
+// Made and deleted as it closes: nothing stays, so no kill can fall on it.
+Status MemoryFiles::ProbeNewFile(const wchar_t* path)
+{
+    return nodes_.count(NameOf(path)) ? Status::Exists : Status::Ok;
+}
+
 host::NameKind MemoryFiles::KindOf(const wchar_t* path)
 {
     const auto found = nodes_.find(NameOf(path));

@@ -1,7 +1,6 @@
 #include "patch/ArchiveSteps.h"
 #include "patch/Detection.h"
-#include "patch/Patch.h"
-#include "patch/ArchiveSteps.h"
+#include "patch/FileProof.h"
 #include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -77,6 +76,24 @@ TEST_F(PatchTest, CreatesAMissingArchive)
     ASSERT_TRUE(DeleteFileW(game.File(L"Arc01.dat").c_str()));
     EXPECT_EQ(ApplyPatch(game.Info(), false).outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[1]);
+}
+
+// An old archive longer than any of the game's is measured no further: the patch stops
+// there, names it, and changes nothing.
+TEST_F(PatchTest, AnArchivePastTheLargestIsNamedAndNothingChanges)
+{
+    TestGame game(temp.Path(), EditionNormal, kWithSaves);
+    for (const wchar_t* archive : {L"Arc00.dat", L"Arc01.dat"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(archive)));
+        game.WriteAgain();
+        MakeFileOfSize(game.File(archive), kLargestArchive + 1ull);
+        const Snapshot before = FolderSnapshot(game.Dir());
+        const PatchResult result = ApplyPatch(game.Info(), true);
+        EXPECT_EQ(result.outcome, PatchOutcome::Failed);
+        EXPECT_EQ(result.failure, PatchFailure::Other);
+        EXPECT_TRUE(result.fileName && std::wstring(result.fileName) == archive);
+        EXPECT_TRUE(FolderSnapshot(game.Dir()) == before);
+    }
 }
 
 TEST_F(PatchTest, SaveFolderWithTrailingSeparator)
