@@ -1,6 +1,6 @@
 /* The shipped 32-bit program's layout: GNU ld 2.40's default script for i386pe
    (i686-w64-mingw32-ld --verbose) with three changes. Every section starts at a page in
-   memory, and each costs its padding there and in the file.
+   memory and at the file alignment in the file: each costs its padding.
    - .tls and .CRT (the thread-local template and the runtime's start-up lists) are
      merged into .data, writable like it. The template stays first, where an offset
      relative to the section is one relative to the template.
