@@ -45,6 +45,7 @@ shipped_job=$!
 builds=ok
 stage "build i686 (shipped)" build i686 || builds=failed
 stage "check imports" bash scripts/release/check-artefacts.sh build/i686 || status=1
+stage "check size" bash scripts/release/check-size.sh build/i686 || status=1
 [ $builds = failed ] || stage "build i686-tests" build i686-tests || builds=failed
 echo "$builds" >"$built"
 [ $builds = ok ] || status=1

@@ -33,20 +33,14 @@ else
   done
 fi
 
-# The program file less its payloads: what the program's own code and resources cost.
-# The payloads' total comes from the files the build embedded (its payloads.rc).
-exe="$i686/Update/Update.exe"
-payload_bytes=0
-while read -r file; do
-  payload_bytes=$((payload_bytes + $(stat -c %s "$file")))
-done < <(sed -n 's/^[0-9]* BDATA "\(.*\)"$/\1/p' "$i686/generated/payloads.rc")
-[ "$payload_bytes" -gt 0 ] || { echo "bench: no payloads listed in $i686/generated/payloads.rc" >&2; exit 1; }
-size=$(stat -c %s "$exe")
-code=$((size - payload_bytes))
-target=153600  # 150 KiB
-verdict=met; [ $code -le $target ] || verdict="NOT MET"
+# The program file less its payloads: what the program's own code and resources cost,
+# measured as the test command's size check measures it.
+. scripts/release/program-size.sh
+measure_program "$i686"
+exe=$program_file
+verdict=met; [ "$program_bytes" -le "$program_budget" ] || verdict="NOT MET"
 printf '%-34s %10d bytes (file %d - payloads %d; target <= %d)  %s\n' \
-  "4. 32-bit Update.exe less payloads" "$code" "$size" "$payload_bytes" "$target" "$verdict"
+  "4. 32-bit Update.exe less payloads" "$program_bytes" "$file_bytes" "$payload_bytes" "$program_budget" "$verdict"
 echo "   sections of the 32-bit Update.exe (the .rsrc section holds the payloads):"
 i686-w64-mingw32-objdump -h "$exe" | while read -r idx name size _; do
   if [[ $idx =~ ^[0-9]+$ ]]; then printf "     %-8s %8d bytes\n" "$name" "$((16#$size))"; fi

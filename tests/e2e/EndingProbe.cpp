@@ -3,11 +3,14 @@
 // never means to reach: "index" reads past a string's end, "terminate" calls
 // std::terminate. Both must end the process with the unexpected-error code and no box.
 // After the word, a file's path: the run's log, which must say that code last.
+// "exceptions" throws, catches and rethrows through the program's own record of the
+// exceptions in flight, and returns 0 when the runtime kept count all along.
 #include "Update/decisions/RunLog.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <windows.h>
 
@@ -34,6 +37,38 @@ struct FileOutput final : LogOutput {
     std::uint32_t Milliseconds() override { return 0; }
 };
 
+// Sees, while the stack unwinds, how many exceptions are in flight.
+struct InFlight {
+    explicit InFlight(int* seen) : seen_(seen) {}
+    ~InFlight() { *seen_ = std::uncaught_exceptions(); }
+    int* seen_;
+};
+
+// 0 when a rethrow, an exception thrown and caught while another is caught, and the
+// count during unwinding all went as the language says; otherwise the step that did not.
+int ThrowCatchRethrow()
+{
+    int seen = -1;
+    try {
+        try {
+            InFlight probe(&seen);
+            throw std::runtime_error("first");
+        } catch (const std::runtime_error&) {
+            if (std::uncaught_exceptions() != 0)
+                return 2;
+            try {
+                throw 7;
+            } catch (int) {
+            }
+            throw;
+        }
+    } catch (const std::exception& e) {
+        if (std::string(e.what()) != "first")
+            return 3;
+    }
+    return seen == 1 && std::uncaught_exceptions() == 0 && !std::current_exception() ? 0 : 4;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
@@ -57,5 +92,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int)
     }
     if (what == L"terminate")
         std::terminate();
+    if (what == L"exceptions")
+        return ThrowCatchRethrow();
     return 1;
 }

@@ -29,4 +29,13 @@ TEST(RuntimeEnd, EndsWithTheUnexpectedErrorCodeAndNoBox)
     }
 }
 
+// The program keeps one record of the exceptions in flight for the process, in place of
+// the runtime's per-thread one: a rethrow, an exception caught inside a handler and the
+// count while unwinding must still work through it.
+TEST(RuntimeEnd, ExceptionsAreCaughtAndRethrownThroughTheProgramsRecord)
+{
+    UpdateRun run(WindowsPathOf(kEndingProbeUnixPath), L"exceptions");
+    EXPECT_EQ(ExpectEndsWithoutAnyWindow(run), 0u);
+}
+
 } // namespace
