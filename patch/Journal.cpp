@@ -9,10 +9,14 @@ using VLib3::VPath;
 
 namespace {
 
-// The format mark; a later format gets another last byte.
-constexpr unsigned char kMark[8] = {'Q', 'V', 'P', 'A', 'T', 'C', 'H', 2};
+// The format mark; a later format gets another last byte. The earlier one, without the
+// saves, is still read: a journal of it lists no save.
+constexpr unsigned char kMark[8] = {'Q', 'V', 'P', 'A', 'T', 'C', 'H', 3};
+constexpr unsigned char kEarlierFormat = 2;
 constexpr std::uint32_t kArchiveBytes = 1 + 4 + 32;
-constexpr std::uint32_t kBodyBytes = sizeof kMark + 3 + 32 + kArchiveCount * kArchiveBytes;
+constexpr std::uint32_t kSaveBytes = 1 + 8 + 32;
+constexpr std::uint32_t kEarlierBodyBytes = sizeof kMark + 3 + 32 + kArchiveCount * kArchiveBytes;
+constexpr std::uint32_t kBodyBytes = kEarlierBodyBytes + kSaveSlots * kSaveBytes;
 constexpr std::uint32_t kJournalBytes = kBodyBytes + 32;
 
 void PutSize(unsigned char* at, std::uint32_t value)
@@ -27,6 +31,17 @@ std::uint32_t GetSize(const unsigned char* at)
     for (int i = 0; i < 4; ++i)
         value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
     return value;
+}
+
+void PutLongSize(unsigned char* at, std::uint64_t value)
+{
+    PutSize(at, static_cast<std::uint32_t>(value));
+    PutSize(at + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
+std::uint64_t GetLongSize(const unsigned char* at)
+{
+    return GetSize(at) | static_cast<std::uint64_t>(GetSize(at + 4)) << 32;
 }
 
 bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes])
@@ -45,6 +60,15 @@ bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes
         std::memcpy(at + 4, archive.sha256, 32);
         at += kArchiveBytes - 1;
     }
+    for (int slot = 0; slot < kSaveSlots; ++slot) {
+        const bool found = journal.saves.found[slot];
+        *at++ = found ? 1 : 0;
+        PutLongSize(at, found ? journal.saves.bytes[slot].size : 0);
+        std::memset(at + 8, 0, 32);
+        if (found)
+            std::memcpy(at + 8, journal.saves.bytes[slot].sha256, 32);
+        at += kSaveBytes - 1;
+    }
     unsigned char checksum[32];
     if (!host::ComputeSha256(bytes, kBodyBytes, checksum))
         return false;
@@ -52,11 +76,18 @@ bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes
     return true;
 }
 
-bool Decode(const unsigned char (&bytes)[kJournalBytes], JournalContents& journal)
+// `length` bytes of a journal of either format.
+bool Decode(const unsigned char* bytes, std::uint32_t length, JournalContents& journal)
 {
+    if (length < sizeof kMark || std::memcmp(bytes, kMark, sizeof kMark - 1) != 0)
+        return false;
+    const bool earlier = bytes[sizeof kMark - 1] == kEarlierFormat;
+    if (!earlier && bytes[sizeof kMark - 1] != kMark[sizeof kMark - 1])
+        return false;
+    const std::uint32_t body = earlier ? kEarlierBodyBytes : kBodyBytes;
     unsigned char checksum[32];
-    if (std::memcmp(bytes, kMark, sizeof kMark) != 0 || !host::ComputeSha256(bytes, kBodyBytes, checksum) ||
-        std::memcmp(bytes + kBodyBytes, checksum, sizeof checksum) != 0)
+    if (length != body + 32 || !host::ComputeSha256(bytes, body, checksum) ||
+        std::memcmp(bytes + body, checksum, sizeof checksum) != 0)
         return false;
     const unsigned char* at = bytes + sizeof kMark;
     journal.edition = static_cast<Edition>(*at++);
@@ -75,6 +106,15 @@ bool Decode(const unsigned char (&bytes)[kJournalBytes], JournalContents& journa
         archive.size = GetSize(at);
         std::memcpy(archive.sha256, at + 4, 32);
         at += kArchiveBytes - 1;
+    }
+    journal.saves = FoundSaves();
+    for (int slot = 0; !earlier && slot < kSaveSlots; ++slot) {
+        if (*at > 1)
+            return false;
+        journal.saves.found[slot] = *at++ == 1;
+        journal.saves.bytes[slot].size = GetLongSize(at);
+        std::memcpy(journal.saves.bytes[slot].sha256, at + 8, 32);
+        at += kSaveBytes - 1;
     }
     return journal.edition == EditionNormal || journal.edition == EditionBonus;
 }
@@ -97,20 +137,18 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
     // not this program's, nor is a link to one.
     if (files.KindOf(path.Text()) != host::NameKind::File || !files.OwnedByUserOrAdministrators(path.Text()))
         return read;
-    unsigned char bytes[kJournalBytes];
+    // Read no further than one byte past the longer format: a longer file is no journal.
+    unsigned char bytes[kJournalBytes + 1];
     std::uint32_t got = 0;
-    std::uint32_t more = 0;
-    unsigned char extra[1];
-    while (got < kJournalBytes) {
+    while (got < sizeof bytes) {
         std::uint32_t part = 0;
-        if (file.Read(bytes + got, kJournalBytes - got, &part) != FileLayer::Status::Ok || part == 0)
+        if (file.Read(bytes + got, sizeof bytes - got, &part) != FileLayer::Status::Ok || part > sizeof bytes - got)
             return read;
+        if (part == 0)
+            break;
         got += part;
     }
-    // A longer file is no journal either.
-    if (file.Read(extra, 1, &more) != FileLayer::Status::Ok || more != 0)
-        return read;
-    if (Decode(bytes, read.contents))
+    if (Decode(bytes, got, read.contents))
         read.state = JournalState::Verified;
     return read;
 }

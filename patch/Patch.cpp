@@ -160,6 +160,10 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
             return StepFailed(result.failure, kArchiveNames[i]);
     }
     journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
+    // The saves as they are before anything changes: only these, with these bytes, may go.
+    // A save the player writes after this, or changes, stays.
+    if (removeSaves)
+        journal.saves = FindSaves(info.saveDir, files);
     {
         PatchFilesMade made(files);
         result = Prepare(files, paths, payloads, journal, made);
@@ -173,7 +177,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     // The saves go only once the new archives are all in place, and before the journal:
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
-        DeleteSaveData(info.saveDir, files);
+        RemoveFoundSaves(info.saveDir, journal.saves, files);
     DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
     return kApplied;
 }
