@@ -169,7 +169,7 @@ FileLayer::Status LoggedFiles::RemoveIfHolds(const wchar_t* path, const host::Fi
         return Logged(status, "remove ", path);
     // The program's own finding, not the system's.
     LogLine line;
-    line.Put(LogEvent::FileCall, {"keep ", path, nullptr, nullptr});
+    line.Put(LogEvent::FileCall, {"keep ", path, static_cast<const char*>(nullptr), static_cast<const wchar_t*>(nullptr)});
     line.Put(LogEvent::Word, {"changed since the patch began"});
     log_.Line(line);
     return status;
