@@ -142,18 +142,18 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
 // found before it began, with the bytes they had: what the player wrote since stays.
 TEST_F(PatchFilesLeftRunTest, TheSavesThePlayerWroteSinceAnInterruptedPatchStay)
 {
-    // Refuses to remove the first copy, as an antivirus that holds it.
-    class CopyHeld : public ForwardingFiles {
+    // Refuses to remove the copies, as an antivirus that holds them.
+    class CopiesHeld : public ForwardingFiles {
     public:
         Status Remove(const wchar_t* path) override
         {
-            return IsFile(path, L"Arc00.qvo") ? Status::InUse : ForwardingFiles::Remove(path);
+            return HasExtension(path, L".qvo") ? Status::InUse : ForwardingFiles::Remove(path);
         }
     };
     const struct {
         const char* name;
-        bool powerCut;  // else the copy held
-    } cases[] = {{"power cut after two saves", true}, {"a copy held at the end", false}};
+        bool powerCut;  // else the copies held
+    } cases[] = {{"power cut after two saves", true}, {"the copies held at the end", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame game(gameDir_, EditionNormal, kInstalled);
@@ -165,7 +165,7 @@ TEST_F(PatchFilesLeftRunTest, TheSavesThePlayerWroteSinceAnInterruptedPatchStay)
             Patch(game, true, killed);
             ASSERT_TRUE(killed.Stopped());
         } else {
-            CopyHeld held;
+            CopiesHeld held;
             EXPECT_EQ(Patch(game, true, held).outcome, PatchOutcome::Applied);
         }
         ASSERT_TRUE(FileExists(game.File(L"Patch.qv2")));
@@ -184,8 +184,10 @@ TEST_F(PatchFilesLeftRunTest, TheSavesThePlayerWroteSinceAnInterruptedPatchStay)
             const bool wrote = name == L"save00.dat" || (c.powerCut && name == L"save42.dat");
             EXPECT_EQ(FileExists(Join(game.SaveDir(), name)), wrote) << testing::PrintToString(name);
         }
-        for (const wchar_t* name : {L"save00.dat", L"save05.dat"})
-            EXPECT_EQ(ReadFileBytes(Join(game.SaveDir(), name)), played) << testing::PrintToString(std::wstring(name));
+        for (const wchar_t* name : {L"save00.dat", L"save05.dat"}) {
+            const std::wstring path = Join(game.SaveDir(), name);
+            EXPECT_TRUE(FileExists(path) && ReadFileBytes(path) == played) << testing::PrintToString(path);
+        }
         for (const std::wstring& name : KeptFileNames())
             EXPECT_TRUE(FileExists(Join(game.SaveDir(), name))) << testing::PrintToString(name);
         DeleteFileW(Join(game.SaveDir(), L"save05.dat").c_str());
