@@ -16,8 +16,13 @@ constexpr unsigned char kEarlierFormat = 2;
 constexpr std::uint32_t kArchiveBytes = 1 + 4 + 32;
 constexpr std::uint32_t kSaveBytes = 1 + 8 + 32;
 constexpr std::uint32_t kEarlierBodyBytes = sizeof kMark + 3 + 32 + kArchiveCount * kArchiveBytes;
-constexpr std::uint32_t kBodyBytes = kEarlierBodyBytes + kSaveSlots * kSaveBytes;
-constexpr std::uint32_t kJournalBytes = kBodyBytes + 32;
+// The saves' count, then each save found, by its slot in order: a journal is as long as its
+// saves make it, and never longer than with all of them.
+constexpr std::uint32_t BodyBytes(int saves)
+{
+    return kEarlierBodyBytes + 1 + static_cast<std::uint32_t>(saves) * kSaveBytes;
+}
+constexpr std::uint32_t kJournalBytes = BodyBytes(kSaveSlots) + 32;
 
 void PutSize(unsigned char* at, std::uint32_t value)
 {
@@ -44,7 +49,8 @@ std::uint64_t GetLongSize(const unsigned char* at)
     return GetSize(at) | static_cast<std::uint64_t>(GetSize(at + 4)) << 32;
 }
 
-bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes])
+// Into `bytes`, its length into *length.
+bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes], std::uint32_t* length)
 {
     unsigned char* at = bytes;
     std::memcpy(at, kMark, sizeof kMark);
@@ -60,19 +66,21 @@ bool Encode(const JournalContents& journal, unsigned char (&bytes)[kJournalBytes
         std::memcpy(at + 4, archive.sha256, 32);
         at += kArchiveBytes - 1;
     }
+    const int saves = journal.saves.Count();
+    *at++ = static_cast<unsigned char>(saves);
     for (int slot = 0; slot < kSaveSlots; ++slot) {
-        const bool found = journal.saves.found[slot];
-        *at++ = found ? 1 : 0;
-        PutLongSize(at, found ? journal.saves.bytes[slot].size : 0);
-        std::memset(at + 8, 0, 32);
-        if (found)
-            std::memcpy(at + 8, journal.saves.bytes[slot].sha256, 32);
+        if (!journal.saves.found[slot])
+            continue;
+        *at++ = static_cast<unsigned char>(slot);
+        PutLongSize(at, journal.saves.bytes[slot].size);
+        std::memcpy(at + 8, journal.saves.bytes[slot].sha256, 32);
         at += kSaveBytes - 1;
     }
     unsigned char checksum[32];
-    if (!host::ComputeSha256(bytes, kBodyBytes, checksum))
+    if (!host::ComputeSha256(bytes, BodyBytes(saves), checksum))
         return false;
     std::memcpy(at, checksum, sizeof checksum);
+    *length = BodyBytes(saves) + 32;
     return true;
 }
 
@@ -84,7 +92,10 @@ bool Decode(const unsigned char* bytes, std::uint32_t length, JournalContents& j
     const bool earlier = bytes[sizeof kMark - 1] == kEarlierFormat;
     if (!earlier && bytes[sizeof kMark - 1] != kMark[sizeof kMark - 1])
         return false;
-    const std::uint32_t body = earlier ? kEarlierBodyBytes : kBodyBytes;
+    const int saves = earlier || length <= kEarlierBodyBytes ? 0 : bytes[kEarlierBodyBytes];
+    if (saves > kSaveSlots)
+        return false;
+    const std::uint32_t body = earlier ? kEarlierBodyBytes : BodyBytes(saves);
     unsigned char checksum[32];
     if (length != body + 32 || !host::ComputeSha256(bytes, body, checksum) ||
         std::memcmp(bytes + body, checksum, sizeof checksum) != 0)
@@ -108,10 +119,14 @@ bool Decode(const unsigned char* bytes, std::uint32_t length, JournalContents& j
         at += kArchiveBytes - 1;
     }
     journal.saves = FoundSaves();
-    for (int slot = 0; !earlier && slot < kSaveSlots; ++slot) {
-        if (*at > 1)
+    at += earlier ? 0 : 1;
+    // Each slot once, in order.
+    for (int i = 0, last = -1; i < saves; ++i) {
+        const int slot = *at++;
+        if (slot <= last || slot >= kSaveSlots)
             return false;
-        journal.saves.found[slot] = *at++ == 1;
+        last = slot;
+        journal.saves.found[slot] = true;
         journal.saves.bytes[slot].size = GetLongSize(at);
         std::memcpy(journal.saves.bytes[slot].sha256, at + 8, 32);
         at += kSaveBytes - 1;
@@ -137,7 +152,7 @@ JournalRead ReadJournal(FileLayer& files, const VPath& path)
     // not this program's, nor is a link to one.
     if (files.KindOf(path.Text()) != host::NameKind::File || !files.OwnedByUserOrAdministrators(path.Text()))
         return read;
-    // Read no further than one byte past the longer format: a longer file is no journal.
+    // Read no further than one byte past the longest journal: a longer file is no journal.
     unsigned char bytes[kJournalBytes + 1];
     std::uint32_t got = 0;
     while (got < sizeof bytes) {
@@ -165,9 +180,10 @@ bool SaveFolderMark(const VPath& saveDir, unsigned char (&mark)[32])
 PatchResult WriteJournal(FileLayer& files, const PatchPaths& paths, const JournalContents& journal)
 {
     unsigned char bytes[kJournalBytes];
-    if (!Encode(journal, bytes))
+    std::uint32_t length = 0;
+    if (!Encode(journal, bytes, &length))
         return StepFailed(PatchFailure::Other, kPreparingName);
-    PatchResult result = WriteBlockToFile(files, paths.preparing, kJournalBytes, bytes);
+    PatchResult result = WriteBlockToFile(files, paths.preparing, length, bytes);
     if (result.Failed())
         result.fileName = kPreparingName;
     return result;
