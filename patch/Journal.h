@@ -13,8 +13,8 @@
 // are replaced. It holds only what the disk cannot tell afterwards: which archives were
 // there before, their old sizes and SHA-256, the edition, the player's choice about the
 // saves and, when they are to go, which saves were there with their sizes and SHA-256.
-// It carries a format mark and a checksum: a file of either name that does
-// not verify is no journal at all, neither cut short nor anything else.
+// It carries a format mark and a checksum: a file of either name that does not verify is
+// no journal at all, neither cut short nor anything else.
 
 // What the journal holds; archives are as they were before the patch. A recovery that
 // completes a patch writes one too, so that a kill inside it ends at the next start;

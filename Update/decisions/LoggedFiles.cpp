@@ -169,7 +169,9 @@ FileLayer::Status LoggedFiles::RemoveIfHolds(const wchar_t* path, const host::Fi
         return Logged(status, "remove ", path);
     // The program's own finding, not the system's.
     LogLine line;
-    line.Put(LogEvent::FileCall, {"keep ", path, static_cast<const char*>(nullptr), static_cast<const wchar_t*>(nullptr)});
+    const char* noJoiner = nullptr;
+    const wchar_t* noSecond = nullptr;
+    line.Put(LogEvent::FileCall, {"keep ", path, noJoiner, noSecond});
     line.Put(LogEvent::Word, {"changed since the patch began"});
     log_.Line(line);
     return status;
