@@ -1,9 +1,12 @@
 #include "host/HostFileMoves.h"
 
 #include "host/HostFileIo.h"
+#include "host/HostHash.h"
 #include "host/HostNameKind.h"
 
 #include <windows.h>
+
+#include <cstring>
 
 namespace host {
 namespace {
@@ -21,6 +24,39 @@ FileStatus RemoveOpenFile(HANDLE file)
     FILE_DISPOSITION_INFO remove{};
     remove.DeleteFile = TRUE;
     return StatusOfCall(SetFileInformationByHandle(file, FileDispositionInfo, &remove, sizeof remove) != FALSE);
+}
+
+// Whether the open file holds exactly `bytes`; false with the last error set where it
+// could not be read.
+bool HoldsBytes(HANDLE file, const FileBytes& bytes, bool& read)
+{
+    read = false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size))
+        return false;
+    read = true;
+    if (static_cast<std::uint64_t>(size.QuadPart) != bytes.size)
+        return false;
+    Sha256 sha;
+    unsigned char buffer[16 * 1024];
+    std::uint64_t total = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            read = false;
+            return false;
+        }
+        if (got == 0)
+            break;
+        total += got;
+        // Nobody may write it, but a file that grows anyway is not the one measured.
+        if (total > bytes.size || !sha.Add(buffer, got))
+            return false;
+    }
+    unsigned char digest[32];
+    if (total != bytes.size || !sha.Finish(digest))
+        return false;
+    return std::memcmp(digest, bytes.sha256, sizeof digest) == 0;
 }
 
 } // namespace
@@ -93,6 +129,21 @@ FileStatus RemoveFile(const wchar_t* path)
         return LastFileStatus();
     const NameKind kind = KindOfOpen(file.Get(), path);
     return kind == NameKind::File ? RemoveOpenFile(file.Get()) : NotAPlainFile(kind);
+}
+
+FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes)
+{
+    // Shared for reading only: nobody writes, renames or removes it between the look at its
+    // bytes and their removal. A file the game holds open for writing is refused here.
+    const FileHandle file = OpenName(path, DELETE | GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!file)
+        return LastFileStatus();
+    if (KindOfOpen(file.Get(), path) != NameKind::File)
+        return FileStatus::Link;
+    bool read = false;
+    if (!HoldsBytes(file.Get(), bytes, read))
+        return read ? FileStatus::Exists : LastFileStatus();
+    return RemoveOpenFile(file.Get());
 }
 
 } // namespace host

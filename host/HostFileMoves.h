@@ -1,6 +1,8 @@
 #pragma once
 #include "host/HostFileStatus.h"
 
+#include <cstdint>
+
 // Files moved, copied and removed by name, each only where the name is a plain file of
 // the program's own making: a link is never moved, copied from or removed, nor what it
 // points to.
@@ -21,5 +23,17 @@ FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target);
 // Removes the file: Ok, or why it is still there (NotFound when it never was). A link,
 // or a name whose kind cannot be told, is never removed, nor what it points to: Link.
 FileStatus RemoveFile(const wchar_t* path);
+
+// A file's length and SHA-256, as they were when it was looked at.
+struct FileBytes {
+    std::uint64_t size = 0;
+    unsigned char sha256[32] = {};
+};
+
+// Removes the file only while it holds exactly `bytes`, through one open of the name that
+// nobody may write or remove meanwhile: what it is, its bytes and the removal are all
+// of that one handle. Ok when removed; NotFound; Link for a name that is no plain file
+// of its own; Exists for a file of other bytes, which stays; else why it stays.
+FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes);
 
 } // namespace host

@@ -57,8 +57,12 @@ NamePlace PlaceOf(void* file, const wchar_t* path)
         return NamePlace::Elsewhere;
     if (std::wcscmp(opened, expected) == 0)
         return NamePlace::Named;
+    // Both folders come from the disk as it spells them: the same folder is spelt alike. One
+    // that differs in case only is another folder of a disk that tells case apart.
     const wchar_t* openedName = std::wcsrchr(opened, L'\\');
-    return openedName && ListedAs(path, openedName + 1) ? NamePlace::Named : NamePlace::Elsewhere;
+    if (!openedName || std::wcsncmp(opened, expected, static_cast<std::size_t>(openedName - opened) + 1) != 0)
+        return NamePlace::Elsewhere;
+    return ListedAs(path, openedName + 1) ? NamePlace::Named : NamePlace::Elsewhere;
 }
 
 } // namespace host

@@ -47,6 +47,10 @@ public:
         return host::MoveFileTo(source, target, replace);
     }
     Status Remove(const wchar_t* path) override { return host::RemoveFile(path); }
+    Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override
+    {
+        return host::RemoveFileHolding(path, bytes);
+    }
 
     Status TakeLock(const wchar_t* path, Lock& lock) override { return lock.TryTake(path); }
     void Pause(unsigned milliseconds) override { host::PauseMilliseconds(milliseconds); }

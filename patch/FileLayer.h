@@ -40,6 +40,10 @@ public:
     virtual Status CopyToNew(const wchar_t* source, const wchar_t* target) = 0;
     virtual Status Move(const wchar_t* source, const wchar_t* target, bool replace) = 0;
     virtual Status Remove(const wchar_t* path) = 0;
+    // Removes the file only while it is a plain file of its own holding exactly `bytes`,
+    // all looked at on the one handle that removes it: Exists for other bytes, Link for
+    // no plain file, both left as they are.
+    virtual Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) = 0;
 
     // Holding and waiting.
     // The lock file at path, held in `lock` until its end: Ok when held now, InUse when

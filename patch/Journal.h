@@ -5,14 +5,16 @@
 #include "patch/PatchFiles.h"
 #include "patch/PatchResult.h"
 #include "patch/PayloadCatalogue.h"
+#include "patch/SaveData.h"
 
 #include <cstdint>
 
 // The patch's journal, "Patch.qv1" while files are prepared and "Patch.qv2" once archives
 // are replaced. It holds only what the disk cannot tell afterwards: which archives were
-// there before, their old sizes and SHA-256, the edition and the player's choice about
-// the saves. It carries a format mark and a checksum: a file of either name that does
-// not verify is no journal at all, neither cut short nor anything else.
+// there before, their old sizes and SHA-256, the edition, the player's choice about the
+// saves and, when they are to go, which saves were there with their sizes and SHA-256.
+// It carries a format mark and a checksum: a file of either name that does not verify is
+// no journal at all, neither cut short nor anything else.
 
 // What the journal holds; archives are as they were before the patch. A recovery that
 // completes a patch writes one too, so that a kill inside it ends at the next start;
@@ -25,6 +27,9 @@ struct JournalContents {
     // account has its own, and only that one may lose its saves.
     unsigned char saveFolder[32] = {};
     ArchiveMeasure archives[kArchiveCount];
+    // The saves found before the patch began, the only ones that may go. A journal of the
+    // earlier format, which listed none, lets none go.
+    FoundSaves saves;
 };
 
 // The mark of a save folder a journal keeps: the SHA-256 of its path. False when it

@@ -165,6 +165,10 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
     if (CheckDiskSpace(files, info.installDir, payloads, journal) != PatchFailure::None)
         return StepFailed(PatchFailure::DiskFull);
+    // The saves as they are before anything changes: only these, with these bytes, may go.
+    // A save the player writes after this, or changes, stays.
+    if (removeSaves)
+        journal.saves = FindSaves(info.saveDir, files);
     {
         PatchFilesMade made(files);
         result = Prepare(files, paths, payloads, journal, made);
@@ -178,7 +182,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     // The saves go only once the new archives are all in place, and before the journal:
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
-        DeleteSaveData(info.saveDir, files);
+        RemoveFoundSaves(info.saveDir, journal.saves, files);
     DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
     return kApplied;
 }

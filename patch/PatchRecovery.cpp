@@ -263,7 +263,7 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
         return Stopped(Recovery::NothingToDo, step);
     }
     if (plan.removeSaves) {
-        DeleteSaveData(saveDir, files);
+        RemoveFoundSaves(saveDir, seen.contents.saves, files);
         result.savesRemoved = true;
     }
     if (plan.named == 0)

@@ -54,7 +54,10 @@
 // a completion under a journal of the replacing stage that asks for it, names this save
 // folder (each account has its own under Program Files) and whose copies all still
 // match it (the patch removes the saves before the copies), and only where the caller
-// allows it. The lock: held by another copy, Busy (27).
+// allows it; and then only the saves that journal lists, each still with the size and
+// SHA-256 it had when the patch began, checked on the handle that removes it: a save
+// written or changed since stays, and a journal of the earlier format lists none. The
+// lock: held by another copy, Busy (27).
 
 struct RecoveryResult {
     Recovery outcome = Recovery::NothingToDo;

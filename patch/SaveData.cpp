@@ -1,13 +1,14 @@
 #include "patch/SaveData.h"
 
+#include "host/HostHash.h"
+#include "patch/FileProof.h"
+
 #include <exception>
 
 using VLib3::VPath;
 
 namespace {
 
-// save00.dat, Qsave00.dat, save01.dat, ... Qsave99.dat: the order of removal.
-constexpr int kSaveSlots = 200;
 constexpr int kNameCapacity = 12;  // "Qsave00.dat" and its terminator
 
 void SaveNameOf(int slot, wchar_t (&name)[kNameCapacity])
@@ -63,32 +64,74 @@ private:
     wchar_t found_[kSaveSlots][kNameCapacity] = {};
 };
 
+// Each numbered save the folder lists, by its slot and the spelling the folder gives it;
+// none where the folder cannot be listed. Raises what the listing's buffers raise.
+template <typename Each>
+void EachSave(const VPath& saveDir, FileLayer& files, Each each)
+{
+    // One look at the folder instead of 200 names, most of them of files that are not there.
+    VPath pattern = saveDir;
+    if (!pattern.CanAppend(L"*"))
+        return;
+    pattern.Append(L"*");
+    SaveFiles saves;
+    if (files.ListFolder(pattern.Text(), saves) != FileLayer::Status::Ok)
+        return;
+    for (int slot = 0; slot < kSaveSlots; ++slot) {
+        const wchar_t* name = saves.Found(slot);
+        // Past 259 characters: a deep install folder that is also the save folder.
+        if (!name || !saveDir.CanAppend(name))
+            continue;
+        VPath path = saveDir;
+        path.Append(name);
+        each(slot, path);
+    }
+}
+
 } // namespace
 
-void DeleteSaveData(const VPath& saveDir, FileLayer& files)
+int FoundSaves::Count() const
 {
+    int count = 0;
+    for (bool listed : found)
+        count += listed ? 1 : 0;
+    return count;
+}
+
+FoundSaves FindSaves(const VPath& saveDir, FileLayer& files)
+{
+    FoundSaves saves;
     try {
-        // One look at the folder instead of 200 removals by name, most of them of files
-        // that are not there.
-        VPath pattern = saveDir;
-        if (!pattern.CanAppend(L"*"))
-            return;
-        pattern.Append(L"*");
-        SaveFiles saves;
-        files.ListFolder(pattern.Text(), saves);
-        for (int slot = 0; slot < kSaveSlots; ++slot) {
-            const wchar_t* name = saves.Found(slot);
-            // Past 259 characters: a deep install folder that is also the save folder.
-            if (!name || !saveDir.CanAppend(name))
-                continue;
-            VPath path = saveDir;
-            path.Append(name);
-            // Only a plain file of its own: a link, or a name whose kind cannot be told, stays
-            // with what it points to. A file held open or read-only stays too; the result
-            // is not examined.
-            if (files.KindOf(path.Text()) == host::NameKind::File)
-                files.Remove(path.Text());
-        }
+        EachSave(saveDir, files, [&](int slot, const VPath& path) {
+            // Read only where it is a plain file of its own: a link is never read through.
+            host::Sha256 sha;
+            std::uint64_t size = 0;
+            const bool read = ReadBounded(files, path, kLargestSave, &size,
+                                          [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t) {
+                                              return sha.Add(bytes, count);
+                                          });
+            if (!read || !sha.Finish(saves.bytes[slot].sha256))
+                return;
+            saves.bytes[slot].size = size;
+            saves.found[slot] = true;
+        });
+    } catch (const std::exception&) {
+        // Out of memory in the listing: no save is listed, so none goes.
+        return FoundSaves();
+    }
+    return saves;
+}
+
+void RemoveFoundSaves(const VPath& saveDir, const FoundSaves& found, FileLayer& files)
+{
+    if (found.Count() == 0)
+        return;
+    try {
+        EachSave(saveDir, files, [&](int slot, const VPath& path) {
+            // A file held open or read-only stays too; the result is not examined.
+            if (found.found[slot])
+                files.RemoveIfHolds(path.Text(), found.bytes[slot]);
+        });
     } catch (const std::exception&) {
         // The support library's errors and out of memory (the folder listing's buffers):
         // the patch is in, and what save removal came to is never examined.

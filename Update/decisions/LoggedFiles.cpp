@@ -184,6 +184,21 @@ FileLayer::Status LoggedFiles::Remove(const wchar_t* path)
     return Logged(files_.Remove(path), "remove ", path);
 }
 
+FileLayer::Status LoggedFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
+{
+    const Status status = files_.RemoveIfHolds(path, bytes);
+    if (status != Status::Exists)
+        return Logged(status, "remove ", path);
+    // The program's own finding, not the system's.
+    LogLine line;
+    const char* noJoiner = nullptr;
+    const wchar_t* noSecond = nullptr;
+    line.Put(LogEvent::FileCall, {"keep ", path, noJoiner, noSecond});
+    line.Put(LogEvent::Word, {"changed since the patch began"});
+    log_.Line(line);
+    return status;
+}
+
 FileLayer::Status LoggedFiles::TakeLock(const wchar_t* path, Lock& lock)
 {
     return files_.TakeLock(path, lock);

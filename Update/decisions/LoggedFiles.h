@@ -26,6 +26,7 @@ public:
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
+    Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override;
     Status TakeLock(const wchar_t* path, Lock& lock) override;
     void Pause(unsigned milliseconds) override;
 

@@ -116,6 +116,11 @@ public:
                      [&] { return ForwardingFiles::Remove(path); });
     }
 
+    Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override
+    {
+        return Timed(&Phases::saveRemoval, [&] { return ForwardingFiles::RemoveIfHolds(path, bytes); });
+    }
+
     double FileCalls() const { return fileCalls_; }
 
 private:
@@ -126,6 +131,11 @@ private:
             if (IsFile(path, entry.fileName))
                 return true;
         return false;
+    }
+    static bool Save(const std::wstring& path)
+    {
+        const std::wstring name = path.substr(path.rfind(L'\\') + 1);
+        return HasExtension(path, L".dat") && (name[0] == L's' || name[0] == L'S' || name[0] == L'Q' || name[0] == L'q');
     }
     static bool PatchFile(const std::wstring& path)
     {
@@ -144,7 +154,8 @@ private:
     {
         if (HasExtension(path, L".qvn"))
             return &Phases::readingBack;
-        return Archive(path) ? &Phases::measuring : &Phases::journal;
+        // The saves are read once, for the journal, before the patch begins.
+        return Archive(path) ? &Phases::measuring : Save(path) ? &Phases::saveRemoval : &Phases::journal;
     }
     template <typename Call>
     Status Timed(double Phases::*phase, Call call)

@@ -93,6 +93,11 @@ Status ForwardingFiles::Remove(const wchar_t* path)
     return Files().Remove(path);
 }
 
+Status ForwardingFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
+{
+    return Files().RemoveIfHolds(path, bytes);
+}
+
 Status ForwardingFiles::TakeLock(const wchar_t* path, Lock& lock)
 {
     return Files().TakeLock(path, lock);
@@ -171,6 +176,11 @@ Status RecordingFiles::Move(const wchar_t* source, const wchar_t* target, bool r
 Status RecordingFiles::Remove(const wchar_t* path)
 {
     return Logged({FileChange::Remove, path, L"", {}}, [&] { return ForwardingFiles::Remove(path); });
+}
+
+Status RecordingFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
+{
+    return Logged({FileChange::Remove, path, L"", {}}, [&] { return ForwardingFiles::RemoveIfHolds(path, bytes); });
 }
 
 Bytes PartOf(const Bytes& bytes, Reached reached)

@@ -93,6 +93,17 @@ void MakeSymbolicLink(const std::wstring& link, const std::wstring& target)
     RunUnix("ln -s \"$1\" \"$2\"", {UnixPathOf(target), unixLink});
 }
 
+void MakeFolderOfItsCase(const std::wstring& folder)
+{
+    const std::string unixFolder = UnixLinkPathOf(folder);
+    if (unixFolder.empty()) {
+        if (!CreateDirectoryW(folder.c_str(), nullptr))
+            Fail("CreateDirectoryW");
+        return;
+    }
+    RunUnix("mkdir \"$1\"", {unixFolder});
+}
+
 std::wstring MakeDeepFolder(const std::wstring& folder, std::size_t length)
 {
     std::wstring path = L"\\\\?\\" + folder;

@@ -57,6 +57,11 @@ std::wstring WindowsPathOf(const std::string& unixPath);
 // player whose files are links. On Windows CreateSymbolicLinkW (Developer Mode or an
 // administrator).
 void MakeSymbolicLink(const std::wstring& link, const std::wstring& target);
+// The folder by exactly this spelling, where one whose name differs only in case is there
+// already: a disk that tells case apart, as Wine and Proton players' is. Under Wine made on
+// the Unix side, as Wine would take the other for it; on Windows only in a case-sensitive
+// folder.
+void MakeFolderOfItsCase(const std::wstring& folder);
 // A folder below `folder` whose path passes `length` characters, several folders deep, as
 // a cloud-synced folder may be: its path with the "\\?\\" prefix, by which alone Windows
 // reaches it. RemoveTree removes it with the folder around it.

@@ -46,6 +46,7 @@ struct AnsweringFiles final : FileLayer {
     Status CopyToNew(const wchar_t*, const wchar_t*) override { return Next(); }
     Status Move(const wchar_t*, const wchar_t*, bool) override { return Next(); }
     Status Remove(const wchar_t*) override { return Next(); }
+    Status RemoveIfHolds(const wchar_t*, const host::FileBytes&) override { return Next(); }
     Status TakeLock(const wchar_t*, Lock&) override { return Next(); }
     void Pause(unsigned) override { Next(); }
 };
@@ -97,6 +98,7 @@ std::vector<Call> EveryCall()
         {"copy", Call::Change, [=](FileLayer& f) { return status(f.CopyToNew(path, L"C:\\Games\\Quorvint\\Arc00.qvo")); }},
         {"move", Call::Change, [=](FileLayer& f) { return status(f.Move(L"C:\\Games\\Quorvint\\Arc00.qvn", path, true)); }},
         {"remove", Call::Change, [=](FileLayer& f) { return status(f.Remove(path)); }},
+        {"remove a save", Call::Change, [=](FileLayer& f) { return status(f.RemoveIfHolds(path, host::FileBytes())); }},
         {"lock", Call::Unlogged, [=](FileLayer& f) { FileLayer::Lock l; return status(f.TakeLock(path, l)); }},
         {"pause", Call::Unlogged, [=](FileLayer& f) { return f.Pause(100), 0; }},
     };
@@ -154,6 +156,11 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     inner.answer = Status::NotFound;
     EXPECT_EQ(files.Remove(L"C:\\Q\\save00.dat"), Status::NotFound);
     EXPECT_EQ(files.ReadAttributes(L"C:\\Q\\Patch.qvl", nullptr), Status::NotFound);
+    EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\save01.dat", host::FileBytes()), Status::NotFound);
+    inner.answer = Status::Exists;
+    EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\save07.dat", host::FileBytes()), Status::Exists);
+    inner.answer = Status::Ok;
+    EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\Qsave07.dat", host::FileBytes()), Status::Ok);
 
     const char* lines[] = {
         "create C:\\Q\\Arc00.qvn: ok\r\n",
@@ -165,6 +172,10 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
         "size of C:\\Q\\Arc04.dat: failed (error ",
         "probe new file C:\\Q\\Probe0.qv: denied (error ",
         "remove C:\\Q\\save00.dat: not there\r\n",
+        "remove C:\\Q\\save01.dat: not there\r\n",
+        // The program's own finding, with no error of the system's.
+        "keep C:\\Q\\save07.dat: changed since the patch began\r\n",
+        "remove C:\\Q\\Qsave07.dat: ok\r\n",
     };
     for (const char* line : lines)
         EXPECT_TRUE(output.Holds(line)) << line << "\nin\n" << output.bytes;

@@ -20,20 +20,26 @@ protected:
     // the staged files remain, as the program leaves them.
     void Interrupt(const TestGame& game, int replaced, bool removeSaves)
     {
+        int replaces = 0;
+        RecordingFiles killed([&](const FileChange& change) {
+            return change.kind == FileChange::MoveReplacing && HasExtension(change.path, L".qvn") &&
+                   ++replaces == replaced;
+        });
+        Patch(game, removeSaves, killed);
+        ASSERT_TRUE(killed.Stopped());
+        ASSERT_TRUE(FileExists(game.File(L"Patch.qv2")));
+    }
+
+    // The same patch through `files`, with the payloads of the program under test.
+    static PatchResult Patch(const TestGame& game, bool removeSaves, FileLayer& files)
+    {
         std::map<std::uint16_t, Bytes> payloads;
         const auto programPayload = [&](std::uint16_t id) {
             Bytes& bytes = payloads[id];
             bytes = ProgramPayload(id);
             return Payload{static_cast<std::uint32_t>(bytes.size()), bytes.data()};
         };
-        int replaces = 0;
-        RecordingFiles killed([&](const FileChange& change) {
-            return change.kind == FileChange::MoveReplacing && HasExtension(change.path, L".qvn") &&
-                   ++replaces == replaced;
-        });
-        ApplyPatchUsing(game.Info(), removeSaves, killed, programPayload);
-        ASSERT_TRUE(killed.Stopped());
-        ASSERT_TRUE(FileExists(game.File(L"Patch.qv2")));
+        return ApplyPatchUsing(game.Info(), removeSaves, files, programPayload);
     }
 
     static DWORD RunQuietly(const std::wstring& arguments)
@@ -154,6 +160,90 @@ TEST_F(PatchFilesLeftRunTest, AHeldFileOfAnInterruptedPatchIsToldAsHeld)
         EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);
         EXPECT_TRUE(PatchFilesIn(game.Dir()).empty());
     }
+}
+
+// A patch that removes the saves and does not get to its end: the power cut after the
+// archives and some of the saves, or its copies held by an antivirus so that its journal
+// stays. The player then plays: saves a new game in a slot whose save went, saves one
+// more, overwrites another. The next start ends that patch and removes only the saves it
+// found before it began, with the bytes they had: what the player wrote since stays.
+TEST_F(PatchFilesLeftRunTest, TheSavesThePlayerWroteSinceAnInterruptedPatchStay)
+{
+    // Refuses to remove the copies, as an antivirus that holds them.
+    class CopiesHeld : public ForwardingFiles {
+    public:
+        Status Remove(const wchar_t* path) override
+        {
+            return HasExtension(path, L".qvo") ? Status::InUse : ForwardingFiles::Remove(path);
+        }
+    };
+    const struct {
+        const char* name;
+        bool powerCut;  // else the copies held
+    } cases[] = {{"power cut after two saves", true}, {"the copies held at the end", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        if (c.powerCut) {
+            int removals = 0;
+            RecordingFiles killed([&](const FileChange& change) {
+                return change.kind == FileChange::Remove && HasExtension(change.path, L".dat") && ++removals == 2;
+            });
+            Patch(game, true, killed);
+            ASSERT_TRUE(killed.Stopped());
+        } else {
+            CopiesHeld held;
+            EXPECT_EQ(Patch(game, true, held).outcome, PatchOutcome::Applied);
+        }
+        ASSERT_TRUE(FileExists(game.File(L"Patch.qv2")));
+        ASSERT_FALSE(FileExists(Join(game.SaveDir(), L"save00.dat")));
+        // The player's play since.
+        const Bytes played = PatternBytes(128, 77);
+        WriteFileBytes(Join(game.SaveDir(), L"save00.dat"), played);
+        WriteFileBytes(Join(game.SaveDir(), L"save05.dat"), played);
+        if (c.powerCut)
+            WriteFileBytes(Join(game.SaveDir(), L"save42.dat"), played);
+
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(ExitInterruptedCompleted));
+        EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+        EXPECT_TRUE(PatchFilesIn(game.Dir()).empty());
+        for (const std::wstring& name : SampleSaveNames()) {
+            const bool wrote = name == L"save00.dat" || (c.powerCut && name == L"save42.dat");
+            EXPECT_EQ(FileExists(Join(game.SaveDir(), name)), wrote) << testing::PrintToString(name);
+        }
+        for (const wchar_t* name : {L"save00.dat", L"save05.dat"}) {
+            const std::wstring path = Join(game.SaveDir(), name);
+            EXPECT_TRUE(FileExists(path) && ReadFileBytes(path) == played) << testing::PrintToString(path);
+        }
+        for (const std::wstring& name : KeptFileNames())
+            EXPECT_TRUE(FileExists(Join(game.SaveDir(), name))) << testing::PrintToString(name);
+        DeleteFileW(Join(game.SaveDir(), L"save05.dat").c_str());
+    }
+}
+
+// A save that is a link into a folder whose name differs from the save folder's only in
+// case, as Wine and Proton players on a disk that tells case apart may have: the
+// game's "Quorvint" and "quorvint" beside it. Neither the link nor its target goes.
+TEST_F(PatchFilesLeftRunTest, ASaveLinkedIntoAFolderSpeltInAnotherCaseStays)
+{
+    TestGame game(gameDir_, EditionNormal, kInstalled);
+    ASSERT_EQ(game.SaveDir(), gameDir_);
+    const std::wstring other = Join(folder_, L"quorvint");
+    MakeFolderOfItsCase(other);
+    const std::wstring link = Join(game.SaveDir(), L"save07.dat");
+    const std::wstring target = Join(other, L"save07.dat");
+    const Bytes bytes = ReadFileBytes(link);
+    WriteFileBytes(target, bytes);
+    ASSERT_TRUE(DeleteFileW(link.c_str()));
+    MakeSymbolicLink(link, target);
+
+    EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(ExitPatched));
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+    ASSERT_TRUE(FileExists(target)) << "removed through the link";
+    EXPECT_EQ(ReadFileBytes(target), bytes);
+    EXPECT_TRUE(FileExists(link));
+    EXPECT_FALSE(FileExists(Join(game.SaveDir(), L"save00.dat")));
+    RemoveSymbolicLink(link);
 }
 
 // Links as Wine and Proton players meet them: Unix symbolic links, which Wine shows to

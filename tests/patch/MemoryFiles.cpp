@@ -1,5 +1,7 @@
 #include "tests/patch/MemoryFiles.h"
 
+#include "host/HostHash.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -240,6 +242,24 @@ Status MemoryFiles::Remove(const wchar_t* path)
         return NotAFile(found->second.kind);
     if (found->second.inUse)
         return Status::InUse;
+    if (!Lives())
+        return Status::Other;
+    nodes_.erase(found);
+    return Status::Ok;
+}
+
+Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
+{
+    const auto found = nodes_.find(NameOf(path));
+    if (found == nodes_.end())
+        return Status::NotFound;
+    if (found->second.kind != host::NameKind::File)
+        return NotAFile(found->second.kind);
+    const Bytes& held = found->second.bytes ? *found->second.bytes : Bytes();
+    unsigned char sha256[32];
+    if (held.size() != bytes.size || !host::ComputeSha256(held.data(), held.size(), sha256) ||
+        std::memcmp(sha256, bytes.sha256, sizeof sha256) != 0)
+        return Status::Exists;
     if (!Lives())
         return Status::Other;
     nodes_.erase(found);

@@ -70,6 +70,42 @@ TEST_F(PatchTest, KeepsTheSavesUnlessAsked)
         EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
 }
 
+// The saves are found before the patch changes anything: one the game writes or changes
+// while the patch runs (the player saving in the running game) stays, and so does one
+// rewritten with other bytes of the same size; only those found, as they were, go.
+TEST_F(PatchTest, RemovesOnlyTheSavesFoundBeforeItBegan)
+{
+    class PlayerSavesMidway : public ForwardingFiles {
+    public:
+        explicit PlayerSavesMidway(std::wstring dir) : dir_(std::move(dir)) {}
+        Status CreateNew(const wchar_t* path, Handle& file) override
+        {
+            // As the journal is made: the first change the patch makes.
+            if (IsFile(path, L"Patch.qv1")) {
+                WriteFileBytes(dir_ + L"\\save05.dat", PatternBytes(64, 5));
+                Bytes changed = ReadFileBytes(dir_ + L"\\save07.dat");
+                changed[0] ^= 0x01;
+                WriteFileBytes(dir_ + L"\\save07.dat", changed);
+            }
+            return ForwardingFiles::CreateNew(path, file);
+        }
+
+    private:
+        std::wstring dir_;
+    };
+    TestGame game(temp.Path(), EditionNormal, kWithSaves);
+    const Bytes save07 = ReadFileBytes(temp.File(L"save07.dat"));
+    PlayerSavesMidway files(temp.Path());
+    EXPECT_EQ(ApplyPatch(game.Info(), true, files).outcome, PatchOutcome::Applied);
+    ExpectPatched(game, kEditions[0]);
+    for (const std::wstring& name : SampleSaveNames()) {
+        const bool stays = name == L"save07.dat";
+        EXPECT_EQ(FileExists(temp.File(name)), stays) << testing::PrintToString(name);
+    }
+    EXPECT_TRUE(FileExists(temp.File(L"save05.dat")));
+    EXPECT_FALSE(ReadFileBytes(temp.File(L"save07.dat")) == save07);
+}
+
 TEST_F(PatchTest, CreatesAMissingArchive)
 {
     TestGame game(temp.Path(), EditionBonus);

@@ -2,8 +2,8 @@
 // them and which journal, run in memory through the file layer and checked against what
 // must hold whatever the state: never a mix behind a claim, nothing unproven removed or
 // written through, the old bytes kept until the patch is complete, the saves only under
-// the journal of the run that chose them, every file in the way named at once, and the
-// next run with nothing to do.
+// the journal of the run that chose them and only those it lists with the bytes they had,
+// every file in the way named at once, and the next run with nothing to do.
 #include "host/HostHash.h"
 #include "patch/Journal.h"
 #include "patch/PatchRecovery.h"
@@ -39,6 +39,14 @@ enum class Journal {
     OtherEdition,          // "Patch.qv2" whole, but of the other edition
 };
 constexpr int kJournals = 9;
+// The saves beside a journal that lists save00.dat and Qsave01.dat with their bytes.
+enum class Saves {
+    None,          // no save at all
+    Unchanged,     // both as listed
+    Changed,       // save00.dat rewritten since, of the same size
+    WrittenAfter,  // save00.dat removed, and save02.dat written since, of the very bytes listed
+};
+constexpr int kSaves = 4;
 
 struct State {
     Archive archives[kArchiveCount];
@@ -48,10 +56,11 @@ struct State {
     bool savesAllowed;
     Edition edition = EditionNormal;
     bool lockInTheWay = false;  // a file of the lock's name that is no lock
+    Saves saves = Saves::Unchanged;
 };
 
 // The state of that number, counting every axis at its full range.
-constexpr std::uint64_t kStates = 5 * 5 * 5 * 4 * 4 * 4 * 3 * 3 * 3 * kJournals * 2 * 2 * 2;
+constexpr std::uint64_t kStates = 5 * 5 * 5 * 4 * 4 * 4 * 3 * 3 * 3 * kJournals * 2 * 2 * 2 * kSaves;
 State StateNumber(std::uint64_t number)
 {
     auto digit = [&number](int values) {
@@ -70,6 +79,7 @@ State StateNumber(std::uint64_t number)
     s.savesAllowed = digit(2) == 1;
     s.lockInTheWay = digit(2) == 1;
     s.edition = digit(2) == 1 ? EditionBonus : EditionNormal;
+    s.saves = static_cast<Saves>(digit(kSaves));
     return s;
 }
 
@@ -85,7 +95,8 @@ std::string Described(const State& s)
     for (Copy copy : s.copies)
         text += std::to_string(static_cast<int>(copy));
     return text + " journal " + std::to_string(static_cast<int>(s.journal)) + " saves allowed " +
-           std::to_string(s.savesAllowed) + " lock in the way " + std::to_string(s.lockInTheWay);
+           std::to_string(s.savesAllowed) + " lock in the way " + std::to_string(s.lockInTheWay) + " saves " +
+           std::to_string(static_cast<int>(s.saves));
 }
 
 using Shared = std::shared_ptr<const Bytes>;
@@ -107,6 +118,9 @@ protected:
 
     void SetUp() override
     {
+        junk = std::make_shared<const Bytes>(PatternBytes(700, 9));
+        save = std::make_shared<const Bytes>(PatternBytes(100, 20));
+        changedSave = std::make_shared<const Bytes>(PatternBytes(100, 21));
         const Edition editions[] = {EditionNormal, EditionBonus};
         const std::size_t oldArc04[] = {2017333, 2017084};
         for (int e = 0; e < 2; ++e) {
@@ -127,15 +141,13 @@ protected:
             f.other[2] = std::make_shared<const Bytes>(PatternBytes(700, 8));
             EncodeJournals(editions[e], f);
         }
-        junk = std::make_shared<const Bytes>(PatternBytes(700, 9));
-        save = std::make_shared<const Bytes>(PatternBytes(100, 20));
         for (const EditionFiles& f : editions_) {
             for (int i = 0; i < kArchiveCount; ++i)
                 modelBuffers_.insert({f.old[i].get(), f.payload[i].get(), f.half[i].get(), f.other[i].get()});
             for (const Shared& journal : f.journals)
                 modelBuffers_.insert(journal.get());
         }
-        modelBuffers_.insert({junk.get(), save.get()});
+        modelBuffers_.insert({junk.get(), save.get(), changedSave.get()});
     }
 
     void EncodeJournals(Edition edition, EditionFiles& f)
@@ -154,6 +166,7 @@ protected:
         journals[static_cast<int>(Journal::Replacing)] = Encoded(truth);
         JournalContents saves = truth;
         saves.removeSaves = true;
+        ListSaves(saves);
         journals[static_cast<int>(Journal::ReplacingSaves)] = Encoded(saves);
         JournalContents elsewhere = saves;
         ASSERT_TRUE(SaveFolderMark(VLib3::VPath(L"C:\\Users\\other\\AppData\\Roaming\\Quorvint"), elsewhere.saveFolder));
@@ -168,11 +181,23 @@ protected:
         JournalContents planted;
         planted.edition = edition;
         planted.removeSaves = true;
+        ListSaves(planted);
         journals[static_cast<int>(Journal::Planted)] = Encoded(planted);
         JournalContents another = saves;
         another.edition = edition == EditionNormal ? EditionBonus : EditionNormal;
         journals[static_cast<int>(Journal::OtherEdition)] = Encoded(another);
     }
+
+    // save00.dat and Qsave01.dat, as a patch found them.
+    void ListSaves(JournalContents& journal) const
+    {
+        for (int slot : {kSave00, kQsave01}) {
+            journal.saves.found[slot] = true;
+            journal.saves.bytes[slot].size = save->size();
+            ASSERT_TRUE(host::ComputeSha256(save->data(), save->size(), journal.saves.bytes[slot].sha256));
+        }
+    }
+    static constexpr int kSave00 = 0, kQsave01 = 3;
 
     Shared Encoded(const JournalContents& contents)
     {
@@ -188,8 +213,14 @@ protected:
     {
         const EditionFiles& f = Of(s);
         MemoryFiles files(folder);
-        files.Put(L"save00.dat", save);
-        files.Put(L"Qsave01.dat", save);
+        if (s.saves == Saves::Unchanged)
+            files.Put(L"save00.dat", save);
+        if (s.saves == Saves::Changed)
+            files.Put(L"save00.dat", changedSave);
+        if (s.saves == Saves::WrittenAfter)
+            files.Put(L"save02.dat", save);
+        if (s.saves != Saves::None)
+            files.Put(L"Qsave01.dat", save);
         for (int i = 0; i < kArchiveCount; ++i) {
             const std::wstring archive = kArchiveNames[i];
             switch (s.archives[i]) {
@@ -319,14 +350,26 @@ protected:
                 << "old bytes lost: " << testing::PrintToString(kArchiveNames[i]);
         }
         // The saves go only under the journal of the run that chose it, when allowed, once
-        // every archive is new; and the result says so.
-        const bool savesGone = !files.Held().count(L"save00.dat");
-        EXPECT_EQ(savesGone, !files.Held().count(L"Qsave01.dat"));
-        EXPECT_EQ(result.savesRemoved, savesGone);
-        if (savesGone) {
+        // every archive is new, and only those it lists with the bytes they had, all of
+        // them; the result says so. Any other save stays as it was.
+        for (const wchar_t* name : {L"save00.dat", L"Qsave01.dat", L"save02.dat"}) {
+            const auto was = before.find(name);
+            if (was == before.end())
+                continue;
+            const bool listed = std::wstring(name) != L"save02.dat" && SameBytes(was->second.bytes, *save);
+            const auto is = files.Held().find(name);
+            if (is == files.Held().end()) {
+                EXPECT_TRUE(listed) << "removed unlisted: " << testing::PrintToString(name);
+                EXPECT_EQ(s.journal, Journal::ReplacingSaves);
+                EXPECT_TRUE(s.savesAllowed);
+                EXPECT_EQ(now, Now::New);
+            } else {
+                EXPECT_TRUE(is->second.bytes == was->second.bytes) << testing::PrintToString(name);
+            }
+            EXPECT_EQ(is == files.Held().end(), result.savesRemoved && listed) << testing::PrintToString(name);
+        }
+        if (result.savesRemoved) {
             EXPECT_EQ(s.journal, Journal::ReplacingSaves);
-            EXPECT_TRUE(s.savesAllowed);
-            EXPECT_EQ(now, Now::New);
         }
 
         // The next run: nothing to do, or, once the player moved every file named, an end.
@@ -423,16 +466,17 @@ protected:
         return text;
     }
     EditionFiles editions_[2];
-    Shared junk, save;
+    Shared junk, save, changedSave;
 };
 
 TEST_F(RecoveryModel, EveryStateEndsWholeOrNamesWhatIsInTheWay)
 {
     // Every axis takes each of its values: edition, what each archive, staged file and copy
-    // holds, the journal's kind, stage and choice, the lock's place, whether saves may go.
-    // Their product is millions; every 499th of them (a stride that shares no factor with
-    // any axis' count) lets each value of each axis meet those of the others.
-    constexpr std::uint64_t kStride = 499;
+    // holds, the journal's kind, stage and choice, the lock's place, whether saves may go,
+    // the saves beside. Their product is millions; every 1997th of them (a stride that
+    // shares no factor with any axis' count) lets each value of each axis meet those of the
+    // others.
+    constexpr std::uint64_t kStride = 1997;
     std::map<std::string, int> rows;
     int states = 0;
     for (std::uint64_t number = 0; number < kStates; number += kStride) {

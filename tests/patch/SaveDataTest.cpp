@@ -1,5 +1,5 @@
-// Save removal by one listing of the save folder: which entries go, which stay, and
-// that names not in the folder cost no removal at all.
+// Save removal by one listing of the save folder: which entries are found, which of those
+// go and which stay, and that names not in the folder cost no removal at all.
 #include "patch/SaveData.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -26,8 +26,20 @@ public:
         asked.push_back(path);
         return ForwardingFiles::Remove(path);
     }
+    Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override
+    {
+        asked.push_back(path);
+        return ForwardingFiles::RemoveIfHolds(path, bytes);
+    }
     std::vector<std::wstring> asked;
 };
+
+// What a patch does to the saves: finds them before it begins, removes them at its end.
+void FindAndRemove(const VLib3::VPath& saveDir, FileLayer& files = Files())
+{
+    const FoundSaves found = FindSaves(saveDir, files);
+    RemoveFoundSaves(saveDir, found, files);
+}
 
 class SaveDataTest : public testing::Test {
 protected:
@@ -46,7 +58,7 @@ TEST_F(SaveDataTest, MatchesNamesAsWindowsComparesThem)
         L"sav05.dat",  L"save05xdat", L"Psave05.dat"};
     WriteSaveFiles(temp.Path(), removed);
     WriteSaveFiles(temp.Path(), kept);
-    DeleteSaveData(SaveFolder(temp.Path()));
+    FindAndRemove(SaveFolder(temp.Path()));
     for (const std::wstring& name : removed)
         EXPECT_FALSE(FileExists(temp.File(name))) << testing::PrintToString(name);
     for (const std::wstring& name : kept)
@@ -54,21 +66,122 @@ TEST_F(SaveDataTest, MatchesNamesAsWindowsComparesThem)
 }
 
 // A folder with a save's name is never asked to go, and a save the running game holds
-// stays without a word; the other saves still go.
+// stays without a word: held when the patch begins, it is not even found; held for
+// writing when the saves go, it is asked and stays. The other saves still go.
 TEST_F(SaveDataTest, SkipsFoldersAndHeldFiles)
 {
     const std::wstring folder = temp.Folder(L"save01.dat");
     WriteFileBytes(Join(folder, L"inside.txt"), Bytes(4));
-    WriteSaveFiles(temp.Path(), {L"Qsave03.dat", L"save04.dat"});
-    HANDLE held = CreateFileW(temp.File(L"Qsave03.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    WriteSaveFiles(temp.Path(), {L"save02.dat", L"Qsave03.dat", L"save04.dat"});
+    HANDLE heldFromTheStart =
+        CreateFileW(temp.File(L"save02.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(heldFromTheStart, INVALID_HANDLE_VALUE);
     AskedRemovals files;
-    EXPECT_NO_THROW(DeleteSaveData(SaveFolder(temp.Path()), files));
+    FoundSaves found;
+    EXPECT_NO_THROW(found = FindSaves(SaveFolder(temp.Path()), files));
+    CloseHandle(heldFromTheStart);
+    EXPECT_EQ(found.Count(), 2);
+    HANDLE held = CreateFileW(temp.File(L"Qsave03.dat").c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_NO_THROW(RemoveFoundSaves(SaveFolder(temp.Path()), found, files));
     CloseHandle(held);
     EXPECT_EQ(files.asked, (std::vector<std::wstring>{temp.File(L"Qsave03.dat"), temp.File(L"save04.dat")}));
     EXPECT_TRUE(FileExists(Join(folder, L"inside.txt")));
+    EXPECT_TRUE(FileExists(temp.File(L"save02.dat")));
     EXPECT_TRUE(FileExists(temp.File(L"Qsave03.dat")));
     EXPECT_FALSE(FileExists(temp.File(L"save04.dat")));
+}
+
+// Only a save found before the patch began, still with the bytes it had then, goes: one
+// the player wrote or changed since stays, whatever its size, and so does one that became
+// a folder. Each case changes save05.dat between the look and the removal.
+TEST_F(SaveDataTest, OnlySavesFoundWithTheBytesTheyHadGo)
+{
+    const Bytes was = PatternBytes(300, 5);
+    Bytes sameSize = was;
+    sameSize[150] ^= 0x01;
+    Bytes longer = was;
+    longer.push_back(0);
+    const struct {
+        const char* what;
+        bool there;  // before the look
+        int change;  // 0 none, 1 bytes written, 2 removed, 3 a folder in its place
+        Bytes now;
+        bool goes;
+    } cases[] = {
+        {"unchanged", true, 0, {}, true},
+        {"other bytes of the same size", true, 1, sameSize, false},
+        {"one byte longer", true, 1, longer, false},
+        {"cut short", true, 1, Bytes(was.begin(), was.begin() + 299), false},
+        {"emptied", true, 1, Bytes(), false},
+        {"written after the look", false, 1, was, false},
+        {"removed by the player", true, 2, {}, false},
+        {"a folder in its place", true, 3, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder saves;
+        const std::wstring save = saves.File(L"save05.dat");
+        WriteFileBytes(saves.File(L"save06.dat"), was);
+        if (c.there)
+            WriteFileBytes(save, was);
+        const FoundSaves found = FindSaves(SaveFolder(saves.Path()));
+        EXPECT_EQ(found.Count(), c.there ? 2 : 1);
+        if (c.change == 1)
+            WriteFileBytes(save, c.now);
+        if (c.change >= 2) {
+            ASSERT_TRUE(DeleteFileW(save.c_str()));
+        }
+        if (c.change == 3) {
+            ASSERT_TRUE(CreateDirectoryW(save.c_str(), nullptr));
+        }
+        RemoveFoundSaves(SaveFolder(saves.Path()), found);
+        EXPECT_FALSE(FileExists(saves.File(L"save06.dat")));
+        EXPECT_EQ(FileExists(save), !c.goes && c.change != 2);
+        if (c.change == 1) {
+            EXPECT_TRUE(ReadFileBytes(save) == c.now);
+        }
+    }
+}
+
+// A save that is a link, whatever case the folder it points into is spelt in: Wine and
+// Proton players on a disk that tells case apart may have "save00.dat" in
+// C:\Games\Quorvint point to C:\games\quorvint\save00.dat, another folder there. Neither
+// the link nor what it points to goes, nor a save made a link to a file of the very bytes
+// found after the look. Unix links under Wine; Windows' own links are shown by their
+// attributes (HostLinkTest).
+TEST_F(SaveDataTest, ALinkIsNeverRemovedThrough)
+{
+    const std::wstring game = temp.File(L"Games\\Quorvint");
+    MakeFolders(game);
+    MakeFolderOfItsCase(temp.File(L"games"));
+    const std::wstring other = temp.File(L"games\\quorvint");
+    MakeFolders(other);
+    const Bytes bytes = PatternBytes(300, 7);
+    WriteFileBytes(Join(other, L"save00.dat"), bytes);
+    WriteFileBytes(Join(other, L"save01.dat"), bytes);
+    WriteFileBytes(Join(game, L"save01.dat"), bytes);
+    MakeSymbolicLink(Join(game, L"save00.dat"), Join(other, L"save00.dat"));
+    const FoundSaves found = FindSaves(SaveFolder(game));
+    EXPECT_FALSE(found.found[0]);
+    EXPECT_TRUE(found.found[2]);
+    // save01.dat found as a file of its own, then made a link to a file of its bytes.
+    ASSERT_TRUE(DeleteFileW(Join(game, L"save01.dat").c_str()));
+    MakeSymbolicLink(Join(game, L"save01.dat"), Join(other, L"save01.dat"));
+    FoundSaves asIfFound = found;
+    asIfFound.found[0] = true;
+    asIfFound.bytes[0] = found.bytes[2];
+    RemoveFoundSaves(SaveFolder(game), asIfFound);
+    for (const wchar_t* name : {L"save00.dat", L"save01.dat"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_TRUE(FileExists(Join(game, name)));
+        ASSERT_TRUE(FileExists(Join(other, name)));
+        EXPECT_TRUE(ReadFileBytes(Join(other, name)) == bytes);
+    }
+    RemoveSymbolicLink(Join(game, L"save00.dat"));
+    RemoveSymbolicLink(Join(game, L"save01.dat"));
 }
 
 // One removal per save present, by the name the folder gives it, in the order save00,
@@ -78,7 +191,7 @@ TEST_F(SaveDataTest, RemovesOnlyWhatTheFolderHolds)
     WriteSampleSaves(temp.Path());
     WriteSaveFiles(temp.Path(), {L"SAVE50.DAT"});
     AskedRemovals files;
-    DeleteSaveData(SaveFolder(temp.Path()), files);
+    FindAndRemove(SaveFolder(temp.Path()), files);
     std::vector<std::wstring> expected;
     for (const wchar_t* name : {L"save00.dat", L"Qsave00.dat", L"save07.dat", L"save42.dat", L"Qsave42.dat",
                                 L"SAVE50.DAT", L"save99.dat", L"Qsave99.dat"})
@@ -90,26 +203,26 @@ TEST_F(SaveDataTest, RemovesOnlyWhatTheFolderHolds)
         EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
 }
 
-// A save that is not a plain file of its own is never asked to go: a link (seen on
-// Windows by its attributes, which Wine cannot show, so the layer says it here) or a name
-// whose kind cannot be told (under Wine a link whose target lies at a long path). The layer
-// would remove them, as a layer that follows links does.
+// A save that is not a plain file of its own is never found, so never asked to go: a link
+// (seen on Windows by its attributes, which Wine cannot show, so the layer says it here)
+// or a name whose kind cannot be told (under Wine a link whose target lies at a long
+// path). The layer would remove them, as a layer that follows links does.
 TEST_F(SaveDataTest, SkipsSavesThatAreNoPlainFiles)
 {
     class KindsGiven : public AskedRemovals {
     public:
-        host::NameKind KindOf(const wchar_t* path) override
+        Status OpenToRead(const wchar_t* path, Handle& file) override
         {
             if (IsFile(path, L"save07.dat"))
-                return host::NameKind::Link;
+                return Status::Link;
             if (IsFile(path, L"Qsave42.dat"))
-                return host::NameKind::CannotTell;
-            return AskedRemovals::KindOf(path);
+                return Status::Other;
+            return AskedRemovals::OpenToRead(path, file);
         }
     };
     WriteSaveFiles(temp.Path(), {L"save00.dat", L"save07.dat", L"Qsave42.dat"});
     KindsGiven files;
-    DeleteSaveData(SaveFolder(temp.Path()), files);
+    FindAndRemove(SaveFolder(temp.Path()), files);
     EXPECT_EQ(files.asked, std::vector<std::wstring>{temp.File(L"save00.dat")});
     EXPECT_TRUE(FileExists(temp.File(L"save07.dat")));
     EXPECT_TRUE(FileExists(temp.File(L"Qsave42.dat")));
@@ -119,7 +232,7 @@ TEST_F(SaveDataTest, MissingOrEmptySaveFolderRemovesNothing)
 {
     for (const std::wstring& saveDir : {temp.File(L"NoSuchFolder"), temp.Folder(L"Empty")}) {
         AskedRemovals files;
-        EXPECT_NO_THROW(DeleteSaveData(SaveFolder(saveDir), files));
+        EXPECT_NO_THROW(FindAndRemove(SaveFolder(saveDir), files));
         EXPECT_TRUE(files.asked.empty()) << testing::PrintToString(saveDir);
     }
 }

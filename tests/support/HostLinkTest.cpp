@@ -4,6 +4,7 @@
 // moving what they point to); Windows' own links say so in their attributes, which Wine
 // cannot show.
 #include "host/HostFileSystem.h"
+#include "host/HostHash.h"
 
 #include "tests/common/TestFiles.h"
 
@@ -52,6 +53,13 @@ TEST_F(HostLink, ALinkIsNeverRemovedMovedOrTakenThrough)
         const FileStatus removed = host::RemoveFile(link.c_str());
         EXPECT_EQ(removed == FileStatus::Link, c.pointsTo == target) << static_cast<int>(removed);
         EXPECT_NE(removed, FileStatus::Ok);
+        // Not even given the very bytes it points to.
+        host::FileBytes same;
+        same.size = bytes.size();
+        ASSERT_TRUE(host::ComputeSha256(bytes.data(), bytes.size(), same.sha256));
+        const FileStatus removedHolding = host::RemoveFileHolding(link.c_str(), same);
+        EXPECT_EQ(removedHolding == FileStatus::Link, c.pointsTo == target) << static_cast<int>(removedHolding);
+        EXPECT_NE(removedHolding, FileStatus::Ok);
         host::FileHandle read;
         const FileStatus opened = host::OpenFileToRead(link.c_str(), read);
         EXPECT_EQ(opened == FileStatus::Link, c.pointsTo == target) << static_cast<int>(opened);
