@@ -255,6 +255,8 @@ Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& by
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)
         return NotAFile(found->second.kind);
+    if (found->second.inUse)
+        return Status::InUse;
     const Bytes& held = found->second.bytes ? *found->second.bytes : Bytes();
     unsigned char sha256[32];
     if (held.size() != bytes.size || !host::ComputeSha256(held.data(), held.size(), sha256) ||
