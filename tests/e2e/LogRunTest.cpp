@@ -383,8 +383,9 @@ TEST_F(LogRunTest, NoLogIsMadeInTheSaveFolder)
 
 // The game's folder reached through a link to a folder whose path passes 260 characters:
 // Wine gives no final path of the files there, so the program cannot tell what they are
-// and refuses them (on Windows, which can, the link on the way is followed and the run
-// patches). The log says what the program knows, not that they are links.
+// and refuses them: an "Arc04.dat" it cannot tell is of no edition (on Windows, which
+// can, the link on the way is followed and the run patches). The log says what the
+// program knows, not that they are links.
 TEST_F(LogRunTest, WhatCannotBeToldIsNotCalledALink)
 {
     if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
@@ -393,9 +394,10 @@ TEST_F(LogRunTest, WhatCannotBeToldIsNotCalledALink)
     {
         TestGame game(gameDir_, EditionNormal, kInstalled);
         const std::wstring log = Join(logs_, L"deep.log");
-        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatchFailed));
+        EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitUnknownEdition));
         const std::string text = ReadLog(log);
-        ExpectHolds(text, "\\Arc00.dat: cannot tell what it is\r\n");
+        ExpectHolds(text, "cannot tell what it is: ");
+        ExpectHolds(text, "\\Arc04.dat\r\n");
         ExpectLacks(text, "a link");
     }
     RemoveSymbolicLink(gameDir_);
@@ -496,8 +498,7 @@ TEST_F(LogRunTest, DetectionsLookAtAHeldArchiveIsInTheLog)
     const std::size_t detection = text.find("detection: Arc04.dat cannot be opened");
     ASSERT_NE(recovery, std::string::npos) << text;
     ASSERT_NE(detection, std::string::npos) << text;
-    const std::size_t look = text.find(Utf8(Join(game.Dir(), L"Arc04.dat")) + ": in use (error 32 ERROR_SHARING_VIOLATION)",
-                                       recovery);
+    const std::size_t look = text.find("\\Arc04.dat: in use (error 32 ERROR_SHARING_VIOLATION)", recovery);
     EXPECT_LT(look, detection) << text;
     EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalSize);
     DeleteFileW(log.c_str());
