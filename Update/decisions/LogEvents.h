@@ -47,6 +47,7 @@
     X(FileClosed, "%a%s%a%s, %u bytes written: ")                                       \
     X(SystemError, "%a (error %u %a)")                                                  \
     X(SystemErrorCode, "%a (error %u)")                                                 \
+    X(Pause, "wait %u ms: held by another program, then try again")                    \
     X(FreeSpace, "free space at %s: %u MiB")                                            \
     X(FreeSpaceUnknown, "free space at %s: unknown")                                    \
     X(NotOwned, "owned by neither the user nor the Administrators: %s")                 \

@@ -201,10 +201,14 @@ FileLayer::Status LoggedFiles::RemoveIfHolds(const wchar_t* path, const host::Fi
 
 FileLayer::Status LoggedFiles::TakeLock(const wchar_t* path, Lock& lock)
 {
-    return files_.TakeLock(path, lock);
+    // "In use" here is another copy of the program patching now.
+    return Logged(files_.TakeLock(path, lock), "take lock ", path);
 }
 
 void LoggedFiles::Pause(unsigned milliseconds)
 {
+    LogLine line;
+    line.Put(LogEvent::Pause, {milliseconds});
+    log_.Line(line);
     files_.Pause(milliseconds);
 }

@@ -58,7 +58,7 @@ struct NoEntries final : host::FolderVisitor {
 // Every call of the layer, each giving its status as a number (a bool as 0 or 1).
 struct Call {
     const char* name;
-    enum Kind { Change, Look, Chunk, Owner, Link, Unlogged } kind;  // a change, and the free space, always get a line
+    enum Kind { Change, Look, Chunk, Owner, Link } kind;  // a change, the free space, the lock and a pause always get a line
     std::function<int(FileLayer&)> make;
 
     // Whether a call answered so gets no line: a look that found what it looked for.
@@ -69,7 +69,6 @@ struct Call {
         case Chunk: return answer == Status::Ok;  // a read or write: counted, not logged
         case Owner: return yes;
         case Link: return KindFor(answer) != NameKind::Link && KindFor(answer) != NameKind::CannotTell;
-        case Unlogged: return true;  // the lock's outcome is the run's, the pauses its retries
         default: return false;
         }
     }
@@ -99,8 +98,8 @@ std::vector<Call> EveryCall()
         {"move", Call::Change, [=](FileLayer& f) { return status(f.Move(L"C:\\Games\\Quorvint\\Arc00.qvn", path, true)); }},
         {"remove", Call::Change, [=](FileLayer& f) { return status(f.Remove(path)); }},
         {"remove a save", Call::Change, [=](FileLayer& f) { return status(f.RemoveIfHolds(path, host::FileBytes())); }},
-        {"lock", Call::Unlogged, [=](FileLayer& f) { FileLayer::Lock l; return status(f.TakeLock(path, l)); }},
-        {"pause", Call::Unlogged, [=](FileLayer& f) { return f.Pause(100), 0; }},
+        {"lock", Call::Change, [=](FileLayer& f) { FileLayer::Lock l; return status(f.TakeLock(path, l)); }},
+        {"pause", Call::Change, [=](FileLayer& f) { return f.Pause(100), 0; }},
     };
 }
 
@@ -161,6 +160,10 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\save07.dat", host::FileBytes()), Status::Exists);
     inner.answer = Status::Ok;
     EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\Qsave07.dat", host::FileBytes()), Status::Ok);
+    inner.answer = Status::InUse;
+    FileLayer::Lock lock;
+    EXPECT_EQ(files.TakeLock(L"C:\\Q\\Patch.qvl", lock), Status::InUse);
+    files.Pause(100);
 
     const char* lines[] = {
         "create C:\\Q\\Arc00.qvn: ok\r\n",
@@ -176,10 +179,12 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
         // The program's own finding, with no error of the system's.
         "keep C:\\Q\\save07.dat: changed since the patch began\r\n",
         "remove C:\\Q\\Qsave07.dat: ok\r\n",
+        "take lock C:\\Q\\Patch.qvl: in use (error ",
+        "wait 100 ms: held by another program, then try again\r\n",
     };
     for (const char* line : lines)
         EXPECT_TRUE(output.Holds(line)) << line << "\nin\n" << output.bytes;
-    EXPECT_FALSE(output.Holds("Patch.qvl")) << "a look that finds nothing is no failure";
+    EXPECT_FALSE(output.Holds("of C:\\Q\\Patch.qvl")) << "a look that finds nothing is no failure";
 }
 
 // The layer answers Link also for a name it could not tell: a game folder reached through
