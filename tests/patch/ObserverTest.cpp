@@ -1,0 +1,131 @@
+// The recovery's model runs over a layer of files in memory; what it proves holds for the
+// disk only where that layer answers as the disk does. Here an interrupted patch is laid
+// on a real folder and copied into the model's layer, then one name at a time is changed
+// on both alike, as a real disk can change it: held by another process, given to another
+// account, a link, a folder, gone. The real observer and the model's must see the same.
+#include "patch/Patch.h"
+#include "patch/PatchRecovery.h"
+#include "patch/RecoveryObserve.h"
+#include "tests/common/TestFileLayers.h"
+#include "tests/patch/MemoryFiles.h"
+#include "tests/patch/PatchTestSupport.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+enum class Change { None, Held, AnotherOwner, Link, Folder, Gone };
+
+const char* Described(Change change)
+{
+    const char* words[] = {"as it is", "held by another process", "owned by another account", "a link", "a folder",
+                           "gone"};
+    return words[static_cast<int>(change)];
+}
+
+void ExpectSameFile(const SeenFile& disk, const SeenFile& model, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(disk.kind, model.kind);
+    EXPECT_EQ(disk.owned, model.owned);
+    EXPECT_EQ(disk.held, model.held);
+    EXPECT_EQ(disk.whole, model.whole);
+    EXPECT_EQ(disk.size, model.size);
+    EXPECT_EQ(disk.payload, model.payload);
+    EXPECT_EQ(disk.partOfPayload, model.partOfPayload);
+    EXPECT_EQ(disk.recorded, model.recorded);
+}
+
+void ExpectSameSnapshot(const RecoverySnapshot& disk, const RecoverySnapshot& model)
+{
+    EXPECT_EQ(disk.edition, model.edition);
+    EXPECT_EQ(disk.journal, model.journal);
+    EXPECT_EQ(disk.saveFolderMatches, model.saveFolderMatches);
+    for (int j = 0; j < kJournalNames; ++j)
+        EXPECT_EQ(disk.journals[j], model.journals[j]) << "journal " << j;
+    EXPECT_EQ(disk.held ? std::wstring(disk.held) : L"", model.held ? std::wstring(model.held) : L"");
+    for (int i = 0; i < kArchiveCount; ++i) {
+        ExpectSameFile(disk.archives[i], model.archives[i], "archive");
+        ExpectSameFile(disk.staged[i], model.staged[i], "staged");
+        ExpectSameFile(disk.copies[i], model.copies[i], "copy");
+    }
+}
+
+TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
+{
+    TempFolder temp;
+    const std::wstring gameDir = temp.Folder(L"Quorvint");
+    const std::wstring elsewhere = temp.Folder(L"elsewhere");
+    const VLib3::VPath dir(gameDir.c_str());
+    const PatchPaths paths = PatchPathsIn(dir);
+    const wchar_t* names[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat", L"Arc01.qvn", L"Arc04.qvn",
+                              L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"};
+    for (const wchar_t* name : names) {
+        for (Change change : {Change::None, Change::Held, Change::AnotherOwner, Change::Link, Change::Folder,
+                              Change::Gone}) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(name)) << " "
+                                            << Described(change));
+            RemoveTree(gameDir);
+            ASSERT_TRUE(CreateDirectoryW(gameDir.c_str(), nullptr));
+            TestGame game(gameDir, EditionNormal, kInstalled);
+            {
+                // Stopped by the game after "Arc00.dat" went in, its undo refused too.
+                RefusingReplace gameRunning(L"Arc01.dat", true);
+                ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).archivesMixed);
+            }
+            MemoryFiles model(gameDir);
+            for (const FolderEntry& entry : ListFolder(gameDir))
+                if (!entry.isFolder)
+                    model.Put(entry.name, std::make_shared<const Bytes>(ReadFileBytes(Join(gameDir, entry.name))));
+
+            const std::wstring path = Join(gameDir, name);
+            std::unique_ptr<FileHolder> holder;
+            switch (change) {
+            case Change::None:
+                break;
+            case Change::Held:
+                holder = std::make_unique<FileHolder>(path);
+                ASSERT_TRUE(holder->Holding());
+                model.Held()[name].inUse = true;
+                break;
+            case Change::AnotherOwner:
+                if (!GiveToAnotherAccount(path))
+                    continue;
+                model.Held()[name].owned = false;
+                break;
+            case Change::Link: {
+                const std::wstring target = Join(elsewhere, name);
+                DeleteFileW(target.c_str());
+                ASSERT_TRUE(MoveFileW(path.c_str(), target.c_str()));
+                MakeSymbolicLink(path, target);
+                model.PutKind(name, host::NameKind::Link);
+                break;
+            }
+            case Change::Folder:
+                ASSERT_TRUE(DeleteFileW(path.c_str()));
+                ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+                model.PutKind(name, host::NameKind::Folder);
+                break;
+            case Change::Gone:
+                ASSERT_TRUE(DeleteFileW(path.c_str()));
+                model.Held().erase(name);
+                break;
+            }
+            const RecoverySnapshot disk = ObserveRecovery(Files(), paths, dir, FindPayload);
+            const RecoverySnapshot inMemory = ObserveRecovery(model, paths, dir, FindPayload);
+            ExpectSameSnapshot(disk, inMemory);
+            holder.reset();
+            if (change == Change::Link)
+                RemoveSymbolicLink(path);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
