@@ -54,6 +54,10 @@ std::wstring LongFormOf(const std::wstring& given)
     if (given.empty())
         return given;
     const std::wstring path = FullFormOf(given);
+    // A short name always holds a '~' (PROGRA~2): without one, there is nothing to look up
+    // on the disk.
+    if (path.find(L'~') == std::wstring::npos)
+        return path;
     // GetLongPathNameW needs every part to be there: a folder not made yet keeps its name.
     std::wstring there = path;
     std::wstring rest;
