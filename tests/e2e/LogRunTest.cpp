@@ -170,8 +170,13 @@ TEST_F(LogRunTest, UnattendedRunsWriteWhatTheyFoundAndDid)
         ExpectHolds(text, "under Wine ");
         ExpectHolds(text, Utf8(L"=" + Shown(log) + L"\""));
         // What ran, and where, as Windows runs it: the test runs as the program does.
+        // The test has the width of the program it plays.
         const std::wstring exe = UpdateExe();
-        ExpectHolds(text, Utf8(L"program: " + exe + L", ") + std::to_string(FileSize(exe)) + " bytes, 64-bit, ");
+        BOOL onWow64 = FALSE;
+        const char* width = sizeof(void*) == 8 ? "64-bit"
+                            : IsWow64Process(GetCurrentProcess(), &onWow64) && onWow64 ? "32-bit on 64-bit Windows"
+                                                                                        : "32-bit on 32-bit Windows";
+        ExpectHolds(text, Utf8(L"program: " + exe + L", ") + std::to_string(FileSize(exe)) + " bytes, " + width + ", ");
         ExpectHolds(text, ", code page " + std::to_string(GetACP()) + "\r\n");
         ExpectLacks(text, "my notes");
         ExpectLacks(text, "\"/X\"");
