@@ -182,9 +182,9 @@ Status MemoryFiles::FlushAndClose(Handle& file)
     return open_.erase(&file) ? Status::Ok : Status::Other;
 }
 
-Status MemoryFiles::SourceFile(const wchar_t* source, Nodes::iterator& found)
+Status MemoryFiles::PlainFile(const wchar_t* path, Nodes::iterator& found)
 {
-    found = nodes_.find(NameOf(source));
+    found = nodes_.find(NameOf(path));
     if (found == nodes_.end())
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)
@@ -195,7 +195,7 @@ Status MemoryFiles::SourceFile(const wchar_t* source, Nodes::iterator& found)
 Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 {
     Nodes::iterator found;
-    const Status status = SourceFile(source, found);
+    const Status status = PlainFile(source, found);
     if (status != Status::Ok)
         return status;
     const std::wstring name = NameOf(target);
@@ -210,7 +210,7 @@ Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
 {
     Nodes::iterator found;
-    const Status status = SourceFile(source, found);
+    const Status status = PlainFile(source, found);
     if (status != Status::Ok)
         return status;
     const std::wstring name = NameOf(target);
@@ -235,13 +235,10 @@ Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool repl
 
 Status MemoryFiles::Remove(const wchar_t* path)
 {
-    const auto found = nodes_.find(NameOf(path));
-    if (found == nodes_.end())
-        return Status::NotFound;
-    if (found->second.kind != host::NameKind::File)
-        return NotAFile(found->second.kind);
-    if (found->second.inUse)
-        return Status::InUse;
+    Nodes::iterator found;
+    const Status status = PlainFile(path, found);
+    if (status != Status::Ok)
+        return status;
     if (!Lives())
         return Status::Other;
     nodes_.erase(found);
@@ -250,13 +247,10 @@ Status MemoryFiles::Remove(const wchar_t* path)
 
 Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
 {
-    const auto found = nodes_.find(NameOf(path));
-    if (found == nodes_.end())
-        return Status::NotFound;
-    if (found->second.kind != host::NameKind::File)
-        return NotAFile(found->second.kind);
-    if (found->second.inUse)
-        return Status::InUse;
+    Nodes::iterator found;
+    const Status status = PlainFile(path, found);
+    if (status != Status::Ok)
+        return status;
     const Bytes& held = found->second.bytes ? *found->second.bytes : Bytes();
     unsigned char sha256[32];
     if (held.size() != bytes.size || !host::ComputeSha256(held.data(), held.size(), sha256) ||

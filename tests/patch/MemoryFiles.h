@@ -68,8 +68,9 @@ private:
     std::wstring NameOf(const wchar_t* path) const;
     // What an operation on a name that is no plain file comes to.
     static Status NotAFile(host::NameKind kind);
-    // The plain file a copy or move takes its bytes from; Ok, or what stops it.
-    Status SourceFile(const wchar_t* source, Nodes::iterator& found);
+    // The plain file of that name that nobody holds, which a step may take or remove; Ok,
+    // or what stops it.
+    Status PlainFile(const wchar_t* path, Nodes::iterator& found);
 
     // False once the kill fell: the change must not happen.
     bool Lives();
