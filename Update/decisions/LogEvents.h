@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "Version.h"
+
 #define QUORVINT_LOG_EVENTS(X)                                                         \
     /* The program and the machine, before the run begins. */                         \
-    X(Version, "Update.exe 1.0.0.1, %a") /* as the version record in Update.rc says */  \
+    X(Version, "Update.exe " QUORVINT_VERSION_TEXT ", %a")                         \
     X(WindowsUnderWine, "Windows %u.%u.%u, under Wine %a")                              \
     X(Windows, "Windows %u.%u.%u, not under Wine")                                      \
     X(Started, "started %u-%2u-%2u %2u:%2u:%2u, UTC%a%2u:%2u")                          \
