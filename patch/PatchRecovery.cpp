@@ -17,14 +17,24 @@ namespace {
 
 constexpr int kLast = kArchiveCount - 1;
 
+// What the archives end as once the run made them `became` (NothingToDo: left as they were).
+ArchivesEnd EndOf(Recovery became, bool mixed)
+{
+    return mixed                            ? ArchivesEnd::Mixed
+           : became == Recovery::Completed ? ArchivesEnd::AllNew
+           : became == Recovery::Undone    ? ArchivesEnd::AllOld
+                                            : ArchivesEnd::Untouched;
+}
+
 RecoveryResult Ended(Recovery outcome)
 {
     RecoveryResult result;
     result.outcome = outcome;
+    result.archives = EndOf(outcome, false);
     return result;
 }
 
-RecoveryResult Stopped(Recovery archives, const PatchResult& problem)
+RecoveryResult Stopped(ArchivesEnd archives, const PatchResult& problem)
 {
     RecoveryResult result;
     result.outcome = Recovery::Stopped;
@@ -237,16 +247,16 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
                    const RecoveryPlan& plan, const PayloadLookup& lookup)
 {
     if (plan.held)
-        return Stopped(Recovery::NothingToDo, StepFailed(PatchFailure::InUse, plan.held));
+        return Stopped(EndOf(Recovery::NothingToDo, plan.archivesMixed), StepFailed(PatchFailure::InUse, plan.held));
     RecoveryResult result;
-    result.archives = plan.archives;
+    result.archives = EndOf(plan.archives, plan.archivesMixed && plan.archives == Recovery::NothingToDo);
     for (int i = 0; i < plan.named; ++i)
         result.inTheWay[i] = plan.inTheWay[i];
     if (seen.edition == EditionUnknown || !plan.Acts()) {
         if (plan.named == 0)
             return Ended(plan.archives);
         result.outcome = Recovery::Stopped;
-        result.problem = StepFailed(PatchFailure::InTheWay, plan.inTheWay[0], plan.archivesMixed);
+        result.problem = StepFailed(PatchFailure::InTheWay, plan.inTheWay[0]);
         return result;
     }
     Acting acting(files, paths, seen, lookup);
@@ -259,8 +269,10 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
     if (!step.Failed() && plan.archives != Recovery::NothingToDo && now != plan.archives)
         step = StepFailed(PatchFailure::Other);
     if (step.Failed()) {
-        step.archivesMixed = mixed;
-        return Stopped(Recovery::NothingToDo, step);
+        // Only archives mixed at the start are ever written, so a step that leaves them
+        // unmixed but not ended as planned has changed them too.
+        const bool changedUnended = plan.archivesMixed && now != Recovery::Completed && now != Recovery::Undone;
+        return Stopped(EndOf(now, mixed || changedUnended), step);
     }
     if (plan.removeSaves) {
         RemoveFoundSaves(saveDir, seen.contents.saves, files);
@@ -326,7 +338,7 @@ RecoveryResult RecoverInterruptedPatch(const VPath& installDir, const VPath& sav
         return Ended(Recovery::Busy);
     if (locked.Failed() && locked.failure != PatchFailure::InTheWay) {
         // Without the lock nothing may change; only patch files make that worth saying.
-        return AnyOwnName(files, paths) ? Stopped(Recovery::NothingToDo, locked) : Ended(Recovery::NothingToDo);
+        return AnyOwnName(files, paths) ? Stopped(ArchivesEnd::Untouched, locked) : Ended(Recovery::NothingToDo);
     }
     // A file in the lock's place: nothing changes, but everything else in the way is
     // named with it, in the one message.

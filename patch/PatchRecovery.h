@@ -49,7 +49,7 @@
 // `archives` saying what was done first; while one is named nothing beside the archives
 // is removed. A staged file in the way of a completion, a file in the lock's place or
 // an archive that is no plain file stops everything. A step that fails stops and is
-// Stopped with its failure (20 to 25; `archivesMixed` when the archives are left mixed); an
+// Stopped with its failure (20 to 25; `archives` Mixed when they are left mixed); an
 // outcome is claimed only when the archives show it afterwards. The saves go only after
 // a completion under a journal of the replacing stage that asks for it, names this save
 // folder (each account has its own under Program Files) and whose copies all still
@@ -59,12 +59,18 @@
 // written or changed since stays, and a journal of the earlier format lists none. The
 // lock: held by another copy, Busy (27).
 
+// What the archives ended as, whatever the run came to. Mixed wins, whichever run mixed them.
+enum class ArchivesEnd {
+    Untouched,  // no archive changed by this run, and they are not mixed
+    AllNew,     // completed by this run: every archive holds its payload
+    AllOld,     // undone by this run: every archive holds its old bytes again
+    Mixed,      // some archive holds its payload and some does not
+};
+
 struct RecoveryResult {
-    Recovery outcome = Recovery::NothingToDo;
-    // For Stopped: what was done to the archives before the file was met (NothingToDo,
-    // Completed or Undone), and the file with why. problem.archivesMixed: archives still mixed.
-    Recovery archives = Recovery::NothingToDo;
-    PatchResult problem;
+    Recovery outcome = Recovery::NothingToDo;       // what the run came to
+    ArchivesEnd archives = ArchivesEnd::Untouched;  // what the archives ended as
+    PatchResult problem;                            // for Stopped: the file and why
     // Where files not proven the patch's own stand in the way: all of them, the first
     // being problem.fileName, so that the player moves them all at once.
     const wchar_t* inTheWay[kRecoveryNames] = {};

@@ -42,9 +42,9 @@ std::wstring Cause(const PatchResult& result)
     return file + L"を置き換えられませんでした。";
 }
 
-const wchar_t* StateAfter(const PatchResult& result)
+const wchar_t* StateAfter(bool archivesMixed)
 {
-    return result.archivesMixed ? L"アップデートは完了していません。もう一度実行すると完了します。"
+    return archivesMixed ? L"アップデートは完了していません。もう一度実行すると完了します。"
                           : L"インストール先のファイルは変更されていません。";
 }
 
@@ -108,7 +108,7 @@ std::wstring StartCheckMessage(StartCheck check)
 
 std::wstring PatchFailureMessage(const PatchResult& result)
 {
-    return Cause(result) + StateAfter(result);
+    return Cause(result) + StateAfter(result.archivesMixed);
 }
 
 std::wstring PatchResultMessage(const PatchResult& result)
@@ -138,11 +138,11 @@ std::wstring RecoveryMessage(const RecoveryResult& result, bool probeNamesTaken)
         return texts::kAnotherCopyRunning;
     case Recovery::Stopped:
         // What was done to the archives first, then the file in the way.
-        if (result.archives == Recovery::Completed)
+        if (result.archives == ArchivesEnd::AllNew)
             return texts::kInterruptedCompleted + SavesAfter(result) + RecoveryCause(result, probeNamesTaken);
-        if (result.archives == Recovery::Undone)
+        if (result.archives == ArchivesEnd::AllOld)
             return texts::kInterruptedUndone + RecoveryCause(result, probeNamesTaken);
-        return RecoveryCause(result, probeNamesTaken) + StateAfter(result.problem);
+        return RecoveryCause(result, probeNamesTaken) + StateAfter(result.archives == ArchivesEnd::Mixed);
     }
     return L"";
 }

@@ -81,7 +81,7 @@ ExitCode ExitCodeOf(const RecoveryResult& result)
             return ExitPatchFileInTheWay;
         // A file held, or archives already changed: the codes of a failed patch say
         // "nothing changed", which would not be true here. Run again once it is let go.
-        if (result.problem.failure == PatchFailure::InUse || result.archives != Recovery::NothingToDo)
+        if (result.problem.failure == PatchFailure::InUse || result.archives != ArchivesEnd::Untouched)
             return ExitPatchIncomplete;
         return ExitCodeOf(result.problem);
     }

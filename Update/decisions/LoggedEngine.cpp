@@ -5,6 +5,7 @@ namespace {
 const char* const kFailureWords[] = {"none", "in use", "read-only", "disk full", "damaged program",
                                         "in the way", "another copy running", "failed"};
 const char* const kRecoveryWords[] = {"nothing to do", "completed", "undone", "stopped", "busy"};
+const char* const kArchivesWords[] = {"untouched", "all new", "all old", "mixed"};
 const char* const kDetectWords[] = {"ok", "install folder too long", "save folder too long",
                                        "Arc04.dat cannot be opened", "failed"};
 const char* const kEditionWords[] = {"unknown", "normal", "bonus", "normal, patched", "bonus, patched"};
@@ -28,7 +29,7 @@ void AppendRecovery(LogLine& line, const RecoveryResult& result)
     line.Put(LogEvent::Word, {kRecoveryWords[static_cast<int>(result.outcome)]});
     if (result.outcome != Recovery::Stopped)
         return;
-    line.Put(LogEvent::Stopped, {kRecoveryWords[static_cast<int>(result.archives)]});
+    line.Put(LogEvent::Stopped, {kArchivesWords[static_cast<int>(result.archives)]});
     AppendPatchResult(line, result.problem);
     for (const wchar_t* name : result.inTheWay) {
         if (name)

@@ -49,7 +49,7 @@ StartCheck ProbeInstallDir(EnginePort& engine, const InstallInfo& info)
 bool ProbeNamesTakenBehind(EnginePort& engine, const RecoveryResult& recovery)
 {
     if (recovery.outcome != Recovery::Stopped || recovery.problem.failure != PatchFailure::InTheWay ||
-        recovery.problem.archivesMixed)
+        recovery.archives == ArchivesEnd::Mixed)
         return false;
     const Detection detection = engine.Detect();
     return CheckDetection(detection) == StartCheck::Patchable &&

@@ -59,7 +59,7 @@ TEST(PatchFailureMessage, WithoutAFileNameSpeaksOfTheGameData)
 TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
 {
     const wchar_t* names[] = {L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"};
-    for (Recovery archives : {Recovery::NothingToDo, Recovery::Completed}) {
+    for (ArchivesEnd archives : {ArchivesEnd::Untouched, ArchivesEnd::AllNew}) {
         SCOPED_TRACE(static_cast<int>(archives));
         RecoveryResult result;
         result.outcome = Recovery::Stopped;
@@ -70,7 +70,7 @@ TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)
         for (const wchar_t* name : names)
             EXPECT_TRUE(Contains(text, L"「" + std::wstring(name) + L"」")) << testing::PrintToString(name);
         EXPECT_TRUE(Contains(text, L"これらのファイルを別の場所へ移してから"));
-        if (archives == Recovery::NothingToDo) {
+        if (archives == ArchivesEnd::Untouched) {
             EXPECT_TRUE(EndsWith(text, kUnchanged));
         } else {
             EXPECT_EQ(text.rfind(texts::kInterruptedCompleted, 0), 0u);
@@ -87,7 +87,7 @@ TEST(RecoveryMessage, SaysWhetherTheSavesWereRemoved)
             SCOPED_TRACE(testing::Message() << static_cast<int>(outcome) << " removed " << removed);
             RecoveryResult result;
             result.outcome = outcome;
-            result.archives = Recovery::Completed;
+            result.archives = ArchivesEnd::AllNew;
             result.savesRemoved = removed;
             result.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, L"Arc00.qvo", false};
             result.inTheWay[0] = L"Arc00.qvo";
@@ -104,7 +104,8 @@ TEST(RecoveryMessage, AHeldFileIsToldAsHeld)
         SCOPED_TRACE(mixed);
         RecoveryResult result;
         result.outcome = Recovery::Stopped;
-        result.problem = {PatchOutcome::Failed, PatchFailure::InUse, L"Arc00.qvo", mixed};
+        result.archives = mixed ? ArchivesEnd::Mixed : ArchivesEnd::Untouched;
+        result.problem = {PatchOutcome::Failed, PatchFailure::InUse, L"Arc00.qvo", false};
         const std::wstring text = RecoveryMessage(result);
         EXPECT_EQ(text.rfind(L"「Arc00.qvo」が他のプログラムで使用中", 0), 0u);
         EXPECT_TRUE(Contains(text, L"終了してから"));

@@ -36,7 +36,7 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {Failure(PatchFailure::InTheWay, false), 26},
         {Failure(PatchFailure::AnotherCopy, false), 27},
     };
-    auto recovered = [](Recovery outcome, PatchResult problem = {}, Recovery archives = Recovery::NothingToDo) {
+    auto recovered = [](Recovery outcome, PatchResult problem = {}, ArchivesEnd archives = ArchivesEnd::Untouched) {
         RecoveryResult result;
         result.outcome = outcome;
         result.problem = problem;
@@ -48,13 +48,14 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
         {recovered(Recovery::Undone), 31},
         {recovered(Recovery::Busy), 27},
         {recovered(Recovery::Stopped, Failure(PatchFailure::InTheWay, false)), 26},
-        {recovered(Recovery::Stopped, Failure(PatchFailure::InUse, true)), 25},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::InUse, false), ArchivesEnd::Mixed), 25},
         // A held file is a held file, whether or not anything was changed before it.
         {recovered(Recovery::Stopped, Failure(PatchFailure::InUse, false)), 25},
         // Archives ended first: no code that says nothing changed.
-        {recovered(Recovery::Stopped, Failure(PatchFailure::DiskFull, false), Recovery::Undone), 25},
-        {recovered(Recovery::Stopped, Failure(PatchFailure::Other, false), Recovery::Completed), 25},
-        {recovered(Recovery::Stopped, Failure(PatchFailure::InTheWay, false), Recovery::Completed), 26},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::DiskFull, false), ArchivesEnd::AllOld), 25},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::Other, false), ArchivesEnd::AllNew), 25},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::ReadOnly, false), ArchivesEnd::Mixed), 25},
+        {recovered(Recovery::Stopped, Failure(PatchFailure::InTheWay, false), ArchivesEnd::AllNew), 26},
         // Nothing changed: the failure's own code.
         {recovered(Recovery::Stopped, Failure(PatchFailure::ReadOnly, false)), 21},
     };
@@ -76,7 +77,7 @@ TEST(ExitCodeOf, EachOutcomeHasItsCode)
     // archives left mixed, whatever the cause; a patch file in the way (the probe's names
     // too) and another copy running, met by the patch or by the recovery; a probe that
     // failed for no reason known is a failed detection.
-    const std::map<int, int> shared = {{1, 2}, {11, 2}, {16, 2}, {21, 2}, {24, 3}, {25, 6}, {26, 4}, {27, 2}};
+    const std::map<int, int> shared = {{1, 2}, {11, 2}, {16, 2}, {21, 2}, {24, 3}, {25, 7}, {26, 4}, {27, 2}};
     for (const auto& [code, count] : uses)
         EXPECT_EQ(count, shared.count(code) ? shared.at(code) : 1) << "exit code " << code;
 }

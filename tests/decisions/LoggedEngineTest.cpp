@@ -39,7 +39,7 @@ RecoveryResult ByRow(Recovery outcome, const char* row, bool savesRemoved)
 RecoveryResult StoppedBy(const wchar_t* first, const wchar_t* second)
 {
     RecoveryResult result = RecoveryOf(Recovery::Stopped);
-    result.archives = Recovery::Completed;
+    result.archives = ArchivesEnd::AllNew;
     result.problem = StepFailed(PatchFailure::InTheWay, first);
     result.inTheWay[0] = first;
     result.inTheWay[1] = second;
@@ -66,7 +66,7 @@ std::vector<Setting> Settings()
         {"recovery completed", normal, true, RecoveryOf(Recovery::Completed), kStepDone, "recovery: completed"},
         {"recovery undone", normal, true, RecoveryOf(Recovery::Undone), kStepDone, "recovery: undone"},
         {"recovery stopped", normal, true, StoppedBy(L"Arc00.qvn", L"Patch.qv1"), kStepDone,
-         "recovery: stopped (archives completed): in the way at Arc00.qvn; in the way: Arc00.qvn; "
+         "recovery: stopped (archives all new): in the way at Arc00.qvn; in the way: Arc00.qvn; "
          "in the way: Patch.qv1"},
         {"another copy", normal, true, RecoveryOf(Recovery::Busy), kStepDone, "recovery: busy"},
         {"row and saves", normal, true, ByRow(Recovery::Completed, "Arc04.dat new, others not", true), kStepDone,

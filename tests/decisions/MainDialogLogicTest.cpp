@@ -107,10 +107,10 @@ TEST(MainDialogInit, RecoveryIsSaidFirstAndOnlyAnUndoLeadsOnToTheDialog)
         RecoveryResult recovery;
         bool keepOpen;
     } cases[] = {
-        {"completed", RecoveryResult{Recovery::Completed, Recovery::NothingToDo, {}}, false},
-        {"undone", RecoveryResult{Recovery::Undone, Recovery::NothingToDo, {}}, true},
+        {"completed", RecoveryResult{Recovery::Completed, ArchivesEnd::AllNew, {}}, false},
+        {"undone", RecoveryResult{Recovery::Undone, ArchivesEnd::AllOld, {}}, true},
         {"stopped", stopped, false},
-        {"another copy", RecoveryResult{Recovery::Busy, Recovery::NothingToDo, {}}, false},
+        {"another copy", RecoveryResult{Recovery::Busy, ArchivesEnd::Untouched, {}}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,11 +147,11 @@ TEST(MainDialogInit, ARecoveryBlockedByFilesNamesTheTakenProbeNamesWithThem)
     blocked.problem = {PatchOutcome::Failed, PatchFailure::InTheWay, L"Arc04.qvn", false};
     blocked.inTheWay[0] = L"Arc04.qvn";
     RecoveryResult mixed = blocked;
-    mixed.problem.archivesMixed = true;
+    mixed.archives = ArchivesEnd::Mixed;
     RecoveryResult completed = blocked;
-    completed.archives = Recovery::Completed;
+    completed.archives = ArchivesEnd::AllNew;
     RecoveryResult undone = blocked;
-    undone.archives = Recovery::Undone;
+    undone.archives = ArchivesEnd::AllOld;
     RecoveryResult inUse = blocked;
     inUse.problem.failure = PatchFailure::InUse;
     const std::vector<std::wstring> probed = {L"recover", kDetect, kProbe};

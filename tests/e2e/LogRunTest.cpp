@@ -201,7 +201,7 @@ TEST_F(LogRunTest, TheRecoveryIsInTheLog)
     const std::wstring log = Join(logs_, L"recovery.log");
     EXPECT_EQ(RunQuietly(L"/S /LOG=\"" + log + L"\""), static_cast<DWORD>(ExitPatchFileInTheWay));
     const std::string text = ReadLog(log);
-    ExpectHolds(text, "recovery: stopped (archives nothing to do): in the way at Arc04.qvn; "
+    ExpectHolds(text, "recovery: stopped (archives untouched): in the way at Arc04.qvn; "
                       "in the way: Arc04.qvn; by the row: none new, no journal that agrees\r\n");
     ExpectHolds(text, "exit code 26\r\n");
 }

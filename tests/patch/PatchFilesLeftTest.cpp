@@ -116,32 +116,32 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
         Recovery outcome;
         const wchar_t* named;  // the file in the way, left as it was
         Archives archives;
-        Recovery done;         // to the archives, before the file in the way was met
+        ArchivesEnd done;      // what the archives ended as
     } cases[] = {
-        {"interrupted, journal whole", [](PatchFilesLeft& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, Recovery::NothingToDo},
+        {"interrupted, journal whole", [](PatchFilesLeft& t) { t.Interrupt(); }, Recovery::Undone, nullptr, Archives::Old, ArchivesEnd::AllOld},
         {"interrupted, journal damaged in one byte",
-         [](PatchFilesLeft& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Stopped, L"Arc00.qvo", Archives::New, Recovery::Completed},
+         [](PatchFilesLeft& t) { t.Interrupt(); t.Damage(L"Patch.qv2"); }, Recovery::Stopped, L"Arc00.qvo", Archives::New, ArchivesEnd::AllNew},
         {"interrupted, journal zero-filled",
          [](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Patch.qv2", Bytes(153, 0)); }, Recovery::Stopped, L"Arc00.qvo",
-         Archives::New, Recovery::Completed},
+         Archives::New, ArchivesEnd::AllNew},
         {"interrupted, journal gone",
          [](PatchFilesLeft& t) { t.Interrupt(); DeleteFileW(t.File(L"Patch.qv2").c_str()); }, Recovery::Stopped,
-         L"Arc00.qvo", Archives::New, Recovery::Completed},
+         L"Arc00.qvo", Archives::New, ArchivesEnd::AllNew},
         {"interrupted, a copy with other bytes than the journal gives",
          [&](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Arc00.qvo", garbage); }, Recovery::Stopped, L"Arc00.qvo",
-         Archives::New, Recovery::Completed},
+         Archives::New, ArchivesEnd::AllNew},
         {"interrupted, a file named Arc04.qvo beside the journal (the patch never copies Arc04.dat)",
          [&](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Arc04.qvo", garbage); }, Recovery::Stopped, L"Arc04.qvo",
-         Archives::Old, Recovery::Undone},
+         Archives::Old, ArchivesEnd::AllOld},
         {"interrupted, a stray empty Patch.qv1 beside the journal",
          [](PatchFilesLeft& t) { t.Interrupt(); t.Write(L"Patch.qv1", {}); }, Recovery::Stopped, L"Patch.qv1",
-         Archives::Old, Recovery::Undone},
+         Archives::Old, ArchivesEnd::AllOld},
         {"garbage Patch.qv2", [&](PatchFilesLeft& t) { t.Write(L"Patch.qv2", garbage); }, Recovery::Stopped,
-         L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
+         L"Patch.qv2", Archives::Old, ArchivesEnd::Untouched},
         {"zero-filled Patch.qv1", [](PatchFilesLeft& t) { t.Write(L"Patch.qv1", Bytes(4096, 0)); }, Recovery::Stopped,
-         L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
+         L"Patch.qv1", Archives::Old, ArchivesEnd::Untouched},
         {"empty Patch.qv1", [](PatchFilesLeft& t) { t.Write(L"Patch.qv1", {}); }, Recovery::Stopped, L"Patch.qv1",
-         Archives::Old, Recovery::NothingToDo},
+         Archives::Old, ArchivesEnd::Untouched},
         {"over-long journal",
          [](PatchFilesLeft& t) {
              t.PlantJournal(L"Patch.qv1");
@@ -149,22 +149,22 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
              bytes.push_back(0);
              t.Write(L"Patch.qv1", bytes);
          },
-         Recovery::Stopped, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv1", Archives::Old, ArchivesEnd::Untouched},
         {"a folder named Patch.qv2", [](PatchFilesLeft& t) { CreateDirectoryW(t.File(L"Patch.qv2").c_str(), nullptr); },
-         Recovery::Stopped, L"Patch.qv2", Archives::Old, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv2", Archives::Old, ArchivesEnd::Untouched},
         {"a stray staged file", [&](PatchFilesLeft& t) { t.Write(L"Arc04.qvn", garbage); }, Recovery::Stopped,
-         L"Arc04.qvn", Archives::Old, Recovery::NothingToDo},
+         L"Arc04.qvn", Archives::Old, ArchivesEnd::Untouched},
         {"a stray copy", [&](PatchFilesLeft& t) { t.Write(L"Arc00.qvo", garbage); }, Recovery::Stopped, L"Arc00.qvo",
-         Archives::Old, Recovery::NothingToDo},
+         Archives::Old, ArchivesEnd::Untouched},
         {"a staged file that holds its payload", [](PatchFilesLeft& t) { t.Write(L"Arc04.qvn", PayloadBytes(135)); },
-         Recovery::NothingToDo, nullptr, Archives::Old, Recovery::NothingToDo},
+         Recovery::NothingToDo, nullptr, Archives::Old, ArchivesEnd::Untouched},
         // A journal that says no archive was there, beside archives that are: it proves nothing.
         {"both journal names, planted",
          [](PatchFilesLeft& t) {
              t.PlantJournal(L"Patch.qv1");
              CopyFileW(t.File(L"Patch.qv1").c_str(), t.File(L"Patch.qv2").c_str(), TRUE);
          },
-         Recovery::Stopped, L"Patch.qv1", Archives::Old, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv1", Archives::Old, ArchivesEnd::Untouched},
         // A journal proves a staged file only as a cut write leaves it, never other bytes.
         {"a planted journal and staged file on a patched game",
          [&](PatchFilesLeft& t) {
@@ -172,7 +172,7 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.PlantJournal(L"Patch.qv2");
              t.Write(L"Arc04.qvn", garbage);
          },
-         Recovery::Stopped, L"Arc04.qvn", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Arc04.qvn", Archives::New, ArchivesEnd::AllNew},
         {"a planted journal and copies in the way on a patched game",
          [&](PatchFilesLeft& t) {
              t.Patch();
@@ -180,39 +180,39 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.Write(L"Arc01.qvo", garbage);
              t.PlantJournal(L"Patch.qv2");
          },
-         Recovery::Stopped, L"Arc00.qvo", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Arc00.qvo", Archives::New, ArchivesEnd::AllNew},
         // The edition is what "Arc04.dat" holds; a journal of another one is no journal.
         {"Arc00.dat new and a journal of the bonus edition",
          [](PatchFilesLeft& t) {
              t.Write(L"Arc00.dat", PayloadBytes(133));
              t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
-         Recovery::Stopped, L"Patch.qv2", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Patch.qv2", Archives::New, ArchivesEnd::AllNew},
         {"interrupted, its journal replaced by one of the bonus edition",
          [](PatchFilesLeft& t) {
              t.Interrupt();
              t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
-         Recovery::Stopped, L"Arc00.qvo", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Arc00.qvo", Archives::New, ArchivesEnd::AllNew},
         {"a patched game and a journal of the bonus edition",
          [](PatchFilesLeft& t) {
              t.Patch();
              t.PlantJournal(L"Patch.qv2", EditionBonus);
          },
-         Recovery::Stopped, L"Patch.qv2", Archives::New, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv2", Archives::New, ArchivesEnd::Untouched},
         // "Arc04.dat" new: the rest is written, a staged file that holds its payload used.
         {"Arc04.dat new, the others old, Arc00.qvn holding its payload", [](PatchFilesLeft& t) { t.PartlyRestored(); },
-         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+         Recovery::Completed, nullptr, Archives::New, ArchivesEnd::AllNew},
         {"the same with a garbage Patch.qv1 beside",
          [&](PatchFilesLeft& t) {
              t.PartlyRestored();
              t.Write(L"Patch.qv1", garbage);
          },
-         Recovery::Stopped, L"Patch.qv1", Archives::New, Recovery::Completed},
+         Recovery::Stopped, L"Patch.qv1", Archives::New, ArchivesEnd::AllNew},
         // A restored backup: the rest is written from the program's own payloads, never
         // taken for a patched game.
         {"Arc04.dat new, the others old, nothing beside", [](PatchFilesLeft& t) { t.Write(L"Arc04.dat", PayloadBytes(135)); },
-         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+         Recovery::Completed, nullptr, Archives::New, ArchivesEnd::AllNew},
         // A recovery's completion killed while it staged: its own journal proves the cut file.
         {"a completion's journal, Arc00.qvn whole, Arc01.qvn cut short",
          [](PatchFilesLeft& t) {
@@ -222,20 +222,20 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
              const Bytes payload = PayloadBytes(134);
              t.Write(L"Arc01.qvn", Bytes(payload.begin(), payload.begin() + payload.size() / 2));
          },
-         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+         Recovery::Completed, nullptr, Archives::New, ArchivesEnd::AllNew},
         // A completion's journal over archives that all hold their old bytes: no completion
         // of ours leaves that (it starts only where an archive is new), so it is named,
         // never failed on at every start.
         {"a completion's journal that agrees with old archives",
          [](PatchFilesLeft& t) { t.PlantTrueJournal(L"Patch.qv1", true); }, Recovery::Stopped, L"Patch.qv1",
-         Archives::Old, Recovery::NothingToDo},
+         Archives::Old, ArchivesEnd::Untouched},
         // Only a file proven ours goes: a copy of the player's bytes beside a true journal stays.
         {"a true journal over old archives, a copy of other bytes",
          [&](PatchFilesLeft& t) {
              t.PlantTrueJournal(L"Patch.qv2");
              t.Write(L"Arc00.qvo", garbage);
          },
-         Recovery::Stopped, L"Arc00.qvo", Archives::Old, Recovery::Undone},
+         Recovery::Stopped, L"Arc00.qvo", Archives::Old, ArchivesEnd::AllOld},
         // Never "undone" unless the disk shows it: the true copy and its journal stay.
         {"another edition's payload in Arc00.dat, beside its true copy and journal",
          [](PatchFilesLeft& t) {
@@ -243,24 +243,24 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
              t.Write(L"Arc00.qvo", ReadFileBytes(t.File(L"Arc00.dat")));
              t.Write(L"Arc00.dat", PayloadBytes(129));
          },
-         Recovery::Stopped, L"Arc00.qvo", Archives::Mixed, Recovery::NothingToDo},
+         Recovery::Stopped, L"Arc00.qvo", Archives::Mixed, ArchivesEnd::Untouched},
         // Saves go only where the disk shows a patch stopped before their removal.
         {"a patched game and a journal asking to remove the saves, without its copies",
          [](PatchFilesLeft& t) {
              t.Patch();
              t.PlantJournal(L"Patch.qv2", EditionNormal, true);
          },
-         Recovery::Completed, nullptr, Archives::New, Recovery::NothingToDo},
+         Recovery::Completed, nullptr, Archives::New, ArchivesEnd::AllNew},
         // An archive is new by its bytes, not by its size.
         {"Arc00.dat of its payload's size with other bytes, a garbage Patch.qv1",
          [&](PatchFilesLeft& t) {
              t.Write(L"Arc00.dat", PatternBytes(PayloadBytes(133).size(), 11));
              t.Write(L"Patch.qv1", garbage);
          },
-         Recovery::Stopped, L"Patch.qv1", Archives::Mixed, Recovery::NothingToDo},
+         Recovery::Stopped, L"Patch.qv1", Archives::Mixed, ArchivesEnd::Untouched},
         {"a journal of another format, its checksum whole",
          [](PatchFilesLeft& t) { t.PlantJournalOfAnotherFormat(); }, Recovery::Stopped, L"Patch.qv1", Archives::Old,
-         Recovery::NothingToDo},
+         ArchivesEnd::Untouched},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,7 +272,6 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(game.ArchivesNow(), c.archives);
         EXPECT_EQ(result.archives, c.done);
-        EXPECT_FALSE(result.problem.archivesMixed);
         // The player's saves stay: no journal here asked for their removal.
         for (const auto* names : {&SampleSaveNames(), &KeptFileNames()})
             for (const std::wstring& name : *names)
@@ -286,8 +285,8 @@ TEST_F(PatchFilesLeft, EndAllOldOrAllNewOrNameTheFileInTheWay)
             } else {
                 EXPECT_TRUE(GetFileAttributesW(File(c.named).c_str()) != INVALID_FILE_ATTRIBUTES);
             }
-            // Nothing changed when nothing was done to the archives.
-            if (result.archives == Recovery::NothingToDo) {
+            // Nothing changed when nothing was done to the archives: stopped before any step.
+            if (result.archives == ArchivesEnd::Untouched || result.archives == ArchivesEnd::Mixed) {
                 EXPECT_TRUE(FolderSnapshot(temp.Path()) == before);
             }
         } else {

@@ -125,7 +125,7 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
                 EXPECT_EQ(result.failure, PatchFailure::InTheWay);
                 EXPECT_STREQ(result.fileName, name);
                 // Nothing was done, and nothing is said to have been done.
-                EXPECT_EQ(recovery.archives, Recovery::NothingToDo);
+                EXPECT_EQ(recovery.archives, ArchivesEnd::Untouched);
                 EXPECT_FALSE(result.archivesMixed);
                 EXPECT_EQ(game.ArchivesNow(), Archives::Old);
                 for (const std::wstring& save : SampleSaveNames())
@@ -164,7 +164,7 @@ TEST_F(LinkTest, ACopyThatIsALinkIsNotPutBack)
 
     const RecoveryResult result = RecoverInterruptedPatch(installDir, installDir);
     EXPECT_EQ(result.outcome, Recovery::Stopped);
-    EXPECT_EQ(result.archives, Recovery::Completed);
+    EXPECT_EQ(result.archives, ArchivesEnd::AllNew);
     EXPECT_STREQ(result.problem.fileName, L"Arc00.qvo");
     EXPECT_EQ(game.ArchivesNow(), Archives::New);
     ASSERT_TRUE(FileExists(target));
@@ -190,7 +190,7 @@ TEST_F(LinkTest, AStagedFileThatIsALinkIsNotPutIn)
     // Named with the copies that no journal proves, all at once.
     EXPECT_TRUE(std::any_of(std::begin(result.inTheWay), std::end(result.inTheWay),
                             [](const wchar_t* name) { return name && std::wstring(name) == L"Arc01.qvn"; }));
-    EXPECT_TRUE(result.problem.archivesMixed);
+    EXPECT_EQ(result.archives, ArchivesEnd::Mixed);
     ASSERT_TRUE(FileExists(target));
     EXPECT_TRUE(ReadFileBytes(target) == PayloadBytes(134));
 

@@ -304,27 +304,32 @@ protected:
         EXPECT_TRUE(result.row && *result.row);
 
         // Never a mix, nor anything but what the disk shows, behind a claim.
-        const Recovery claim = result.outcome == Recovery::Stopped ? result.archives : result.outcome;
-        if (claim == Recovery::Completed) {
+        if (result.archives == ArchivesEnd::AllNew) {
             EXPECT_EQ(now, Now::New);
         }
-        if (claim == Recovery::Undone) {
+        if (result.archives == ArchivesEnd::AllOld) {
             EXPECT_EQ(now, Now::Old);
+        }
+        // Without an edition no archive is new or old to the recovery.
+        if (HasEdition(s)) {
+            EXPECT_EQ(result.archives == ArchivesEnd::Mixed, now == Now::Mixed);
+        }
+        if (result.outcome == Recovery::Completed) {
+            EXPECT_EQ(result.archives, ArchivesEnd::AllNew);
+        }
+        if (result.outcome == Recovery::Undone) {
+            EXPECT_EQ(result.archives, ArchivesEnd::AllOld);
         }
         if (result.outcome != Recovery::Stopped) {
             EXPECT_NE(now, Now::Mixed);
         }
-        if (result.outcome == Recovery::Stopped && result.archives == Recovery::NothingToDo &&
-            result.problem.failure == PatchFailure::InTheWay) {
+        const bool untouched = result.archives == ArchivesEnd::Untouched || result.archives == ArchivesEnd::Mixed;
+        if (result.outcome == Recovery::Stopped && untouched && result.problem.failure == PatchFailure::InTheWay) {
             EXPECT_TRUE(files.Held().size() == before.size() &&
                         std::equal(before.begin(), before.end(), files.Held().begin(), [](const auto& a, const auto& b) {
                             return a.first == b.first && a.second.kind == b.second.kind && a.second.bytes == b.second.bytes;
                         }))
                 << "changed while stopped";
-            // Without an edition no archive is new or old to the recovery.
-            if (HasEdition(s)) {
-                EXPECT_EQ(result.problem.archivesMixed, now == Now::Mixed);
-            }
         }
         // Nothing unproven removed, moved or written through; every one of them named.
         for (const std::wstring& name : precious) {
