@@ -268,12 +268,9 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
     // Never a claim the disk does not show.
     if (!step.Failed() && plan.archives != Recovery::NothingToDo && now != plan.archives)
         step = StepFailed(PatchFailure::Other);
-    if (step.Failed()) {
-        // Only archives mixed at the start are ever written, so a step that leaves them
-        // unmixed but not ended as planned has changed them too.
-        const bool changedUnended = plan.archivesMixed && now != Recovery::Completed && now != Recovery::Undone;
-        return Stopped(EndOf(now, mixed || changedUnended), step);
-    }
+    // A failed step may still have changed the archives: what they show is what is said.
+    if (step.Failed())
+        return Stopped(EndOf(now, mixed), step);
     if (plan.removeSaves) {
         RemoveFoundSaves(saveDir, seen.contents.saves, files);
         result.savesRemoved = true;

@@ -425,6 +425,49 @@ TEST_F(PatchFilesLeft, JournalOrCopyOfAnotherAccountIsNotThePatchs)
     }
 }
 
+// A move that goes through and still reports a failure, as a rename whose flush fails.
+class FailingAfterMove : public ForwardingFiles {
+public:
+    explicit FailingAfterMove(const wchar_t* archive) : archive_(archive) {}
+    Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+    {
+        const Status status = ForwardingFiles::Move(source, target, replace);
+        return status == Status::Ok && IsFile(target, archive_) ? Status::Other : status;
+    }
+
+private:
+    const wchar_t* archive_;
+};
+
+// A step that fails may have changed the archives all the same: the result says what
+// they show, so that no code or message claims that nothing changed.
+TEST_F(PatchFilesLeft, AFailedStepSaysWhatTheArchivesShow)
+{
+    const struct {
+        const char* name;
+        void (PatchFilesLeft::*make)();
+        const wchar_t* failsAfter;
+        Archives archives;
+        ArchivesEnd said;
+    } cases[] = {
+        {"an undo, its last put-back", &PatchFilesLeft::Interrupt, L"Arc00.dat", Archives::Old, ArchivesEnd::AllOld},
+        {"a completion, its first replace", &PatchFilesLeft::PartlyRestored, L"Arc00.dat", Archives::Mixed,
+         ArchivesEnd::Mixed},
+        {"a completion, its last replace", &PatchFilesLeft::PartlyRestored, L"Arc01.dat", Archives::New,
+         ArchivesEnd::AllNew},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        (this->*c.make)();
+        FailingAfterMove files(c.failsAfter);
+        const RecoveryResult result = RecoverInterruptedPatch(dir, dir, files);
+        EXPECT_EQ(result.outcome, Recovery::Stopped);
+        EXPECT_EQ(game.ArchivesNow(), c.archives);
+        EXPECT_EQ(result.archives, c.said);
+    }
+}
+
 // The real check on a file this account just made: the user's (or, elevated, the
 // Administrators'), as on Windows; where the volume cannot say, the answer is yes.
 TEST(FileOwner, AFileThisAccountMadeIsItsOwn)
