@@ -72,8 +72,21 @@ PatchFailure CheckDiskSpace(FileLayer& files, const VPath& installDir, const Pay
     return freeBytes < bytesNeeded + margin ? PatchFailure::DiskFull : PatchFailure::None;
 }
 
+// Whether something stands under a name the run will make. A look that finds nothing
+// is asked again by a file made and gone at once: Wine shows a link to nothing to no
+// look, only to a creation. A creation refused otherwise (a full disk, a folder that
+// takes no new files) is left to the write that meets it.
+bool TakenName(FileLayer& files, const VPath& path)
+{
+    if (files.Exists(path.Text()))
+        return true;
+    const FileStatus probed = files.ProbeNewFile(path.Text());
+    return probed == FileStatus::Exists || probed == FileStatus::Link;
+}
+
 // Everything that can be known before the archives are measured: payloads whole,
-// archives free, and no file of the names the run will make.
+// archives free, and no file of the names the run will make, every one that is there
+// named at once.
 PatchResult CheckBeforeWriting(FileLayer& files, const PayloadSet& set, const Payload (&payloads)[kArchiveCount],
                                const PatchPaths& paths)
 {
@@ -86,17 +99,24 @@ PatchResult CheckBeforeWriting(FileLayer& files, const PayloadSet& set, const Pa
         if (failure != PatchFailure::None)
             return StepFailed(failure, kArchiveNames[i]);
     }
+    PatchResult result = kStepDone;
+    int named = 0;
+    const auto look = [&](const VPath& path, const wchar_t* name) {
+        if (TakenName(files, path))
+            result.inTheWay[named++] = name;
+    };
     for (int i = 0; i < kArchiveCount; ++i) {
-        if (files.Exists(paths.archives[i].staged.Text()))
-            return StepFailed(PatchFailure::InTheWay, kStagedNames[i]);
-        if (files.Exists(paths.archives[i].copy.Text()))
-            return StepFailed(PatchFailure::InTheWay, kCopyNames[i]);
+        look(paths.archives[i].staged, kStagedNames[i]);
+        look(paths.archives[i].copy, kCopyNames[i]);
     }
-    if (files.Exists(paths.preparing.Text()))
-        return StepFailed(PatchFailure::InTheWay, kPreparingName);
-    if (files.Exists(paths.replacing.Text()))
-        return StepFailed(PatchFailure::InTheWay, kReplacingName);
-    return kStepDone;
+    look(paths.preparing, kPreparingName);
+    look(paths.replacing, kReplacingName);
+    if (named > 0) {
+        result.outcome = PatchOutcome::Failed;
+        result.failure = PatchFailure::InTheWay;
+        result.fileName = result.inTheWay[0];
+    }
+    return result;
 }
 
 // The journal, then the staged payloads read back, then the copies, each on the disk

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/HostFileSystem.h"
+#include "patch/PayloadCatalogue.h"
 
 // The one vocabulary of results of the patch, of each of its steps and of the recovery.
 
@@ -22,11 +23,18 @@ enum class PatchFailure {
     Other,
 };
 
+// The most files one patch names at once: every name it makes beside the archives,
+// the staged files, the copies and the two journals.
+constexpr int kPatchNamesInTheWay = 2 * kArchiveCount + 2;
+
 struct PatchResult {
     PatchOutcome outcome = PatchOutcome::StepDone;
     PatchFailure failure = PatchFailure::None;
     const wchar_t* fileName = nullptr;  // the file concerned ("Arc04.dat"), null when none
     bool archivesMixed = false;         // an archive already replaced could not be put back
+    // Where the checks before writing found files in the way: all of them, the first
+    // being fileName, so that the player moves them all at once. Empty otherwise.
+    const wchar_t* inTheWay[kPatchNamesInTheWay] = {};
 
     bool Failed() const { return outcome == PatchOutcome::Failed; }
 };

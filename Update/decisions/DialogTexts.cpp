@@ -15,12 +15,23 @@ std::wstring InTheWayCause(const std::wstring& files, bool several)
            L"を別の場所へ移してから、もう一度アップデートを実行してください。";
 }
 
+// Every name given, quoted, one after another.
+template <std::size_t N>
+std::wstring QuotedNames(const wchar_t* const (&names)[N])
+{
+    std::wstring files;
+    for (const wchar_t* name : names)
+        if (name)
+            files += (files.empty() ? L"" : L"、") + Quoted(name);
+    return files;
+}
+
 std::wstring Cause(const PatchResult& result)
 {
     const std::wstring file = Quoted(result.fileName);
     switch (result.failure) {
     case PatchFailure::InTheWay:
-        return InTheWayCause(file, false);
+        return result.inTheWay[1] ? InTheWayCause(QuotedNames(result.inTheWay), true) : InTheWayCause(file, false);
     case PatchFailure::AnotherCopy:
         return texts::kAnotherCopyRunning;
     case PatchFailure::InUse:
@@ -59,10 +70,7 @@ std::wstring RecoveryCause(const RecoveryResult& result, bool probeNamesTaken)
                L"「Quorvint」を起動している場合は終了してから、もう一度アップデートを実行してください。";
     if (result.problem.failure != PatchFailure::InTheWay || (!result.inTheWay[1] && !probeNamesTaken))
         return Cause(result.problem);
-    std::wstring files;
-    for (const wchar_t* name : result.inTheWay)
-        if (name)
-            files += (files.empty() ? L"" : L"、") + Quoted(name);
+    std::wstring files = QuotedNames(result.inTheWay);
     if (probeNamesTaken)
         files += (files.empty() ? L"" : L"、") + std::wstring(texts::kProbeNames);
     return InTheWayCause(files, true);

@@ -11,6 +11,15 @@ const char* const kDetectWords[] = {"ok", "install folder too long", "save folde
 const char* const kEditionWords[] = {"unknown", "normal", "bonus", "normal, patched", "bonus, patched"};
 const char* const kProbeWords[] = {"writable", "refused", "Probe0.qv to Probe9.qv all taken", "failed"};
 
+template <std::size_t N>
+void AppendInTheWay(LogLine& line, const wchar_t* const (&names)[N])
+{
+    for (const wchar_t* name : names) {
+        if (name)
+            line.Put(LogEvent::InTheWay, {name});
+    }
+}
+
 } // namespace
 
 void AppendPatchResult(LogLine& line, const PatchResult& result)
@@ -22,6 +31,7 @@ void AppendPatchResult(LogLine& line, const PatchResult& result)
     line.Put(result.fileName ? LogEvent::FailedAt : LogEvent::Words,
              {kFailureWords[static_cast<int>(result.failure)], result.fileName,
               result.archivesMixed ? ", archives left mixed" : nullptr});
+    AppendInTheWay(line, result.inTheWay);
 }
 
 void AppendRecovery(LogLine& line, const RecoveryResult& result)
@@ -31,10 +41,7 @@ void AppendRecovery(LogLine& line, const RecoveryResult& result)
         return;
     line.Put(LogEvent::Stopped, {kArchivesWords[static_cast<int>(result.archives)]});
     AppendPatchResult(line, result.problem);
-    for (const wchar_t* name : result.inTheWay) {
-        if (name)
-            line.Put(LogEvent::InTheWay, {name});
-    }
+    AppendInTheWay(line, result.inTheWay);
 }
 
 RecoveryResult LoggedEngine::Recover(bool mayRemoveSaves)

@@ -54,6 +54,22 @@ TEST(PatchFailureMessage, WithoutAFileNameSpeaksOfTheGameData)
     EXPECT_EQ(text, L"ゲームのデータを置き換えられませんでした。" + kUnchanged);
 }
 
+// Links to nothing and a file of the player's under the names the patch makes: all of
+// them in one message, and one alone as before.
+TEST(PatchFailureMessage, NamesEveryFileInTheWayAtOnce)
+{
+    const wchar_t* names[] = {L"Arc00.qvn", L"Arc01.qvo", L"Patch.qv2"};
+    PatchResult result = StepFailed(PatchFailure::InTheWay, names[0]);
+    std::copy(std::begin(names), std::end(names), result.inTheWay);
+    EXPECT_EQ(PatchFailureMessage(result),
+              L"「Arc00.qvn」、「Arc01.qvo」、「Patch.qv2」はこの修正パッチが作成したファイルと確認できないため、"
+              L"そのままにしてあります。これらのファイルを別の場所へ移してから、もう一度アップデートを実行してください。" +
+                  kUnchanged);
+    std::fill(std::begin(result.inTheWay) + 1, std::end(result.inTheWay), nullptr);
+    EXPECT_TRUE(Contains(PatchFailureMessage(result), L"「Arc00.qvn」はこの修正パッチが作成したファイルと確認できないため"));
+    EXPECT_TRUE(Contains(PatchFailureMessage(result), L"このファイルを別の場所へ移してから"));
+}
+
 // A damaged journal and its copies: all of them in one message, so that the player moves
 // them once, not one per run.
 TEST(RecoveryMessage, NamesEveryFileInTheWayAtOnce)

@@ -46,6 +46,14 @@ RecoveryResult StoppedBy(const wchar_t* first, const wchar_t* second)
     return result;
 }
 
+PatchResult PatchStoppedBy(const wchar_t* first, const wchar_t* second)
+{
+    PatchResult result = StepFailed(PatchFailure::InTheWay, first);
+    result.inTheWay[0] = first;
+    result.inTheWay[1] = second;
+    return result;
+}
+
 std::vector<Setting> Settings()
 {
     const Detection normal = DetectionOf(EditionNormal, kDir, kDir);
@@ -63,6 +71,8 @@ std::vector<Setting> Settings()
          "patch: in use at Arc01.dat"},
         {"not put back", normal, true, none, StepFailed(PatchFailure::InUse, L"Arc04.dat", true),
          "patch: in use at Arc04.dat, archives left mixed"},
+        {"files in the patch's way", normal, true, none, PatchStoppedBy(L"Arc00.qvn", L"Patch.qv2"),
+         "patch: in the way at Arc00.qvn; in the way: Arc00.qvn; in the way: Patch.qv2"},
         {"recovery completed", normal, true, RecoveryOf(Recovery::Completed), kStepDone, "recovery: completed"},
         {"recovery undone", normal, true, RecoveryOf(Recovery::Undone), kStepDone, "recovery: undone"},
         {"recovery stopped", normal, true, StoppedBy(L"Arc00.qvn", L"Patch.qv1"), kStepDone,

@@ -9,6 +9,7 @@
 #include "tests/common/TestFileLayers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -274,6 +275,61 @@ TEST_F(PatchFilesLeftRunTest, LinksAreNeverFollowed)
         RemoveSymbolicLink(link);
         DeleteFileW(target.c_str());
     }
+}
+
+// Whether something is there under that name, as a creation finds it: what a link to
+// nothing answers to under Wine, where no look or listing finds one.
+bool NameTaken(const std::wstring& path)
+{
+    const HANDLE made = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                    FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (made != INVALID_HANDLE_VALUE) {
+        CloseHandle(made);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
+// Links to nothing under names the patch makes: the first run names all of them, in the
+// dialog's one message and in the /S code and log, and changes nothing, the links
+// included. Wine neither lists nor opens such a link, so the recovery at the start does
+// not see them, and only a creation under each name meets them; that is what this shows.
+// On Windows a listing shows them, and the recovery names them all in its own message
+// before the dialog: Wine cannot show that.
+TEST_F(PatchFilesLeftRunTest, EveryLinkToNothingIsNamedInTheFirstRun)
+{
+    TestGame game(gameDir_, EditionNormal, kInstalled);
+    const wchar_t* names[] = {L"Arc00.qvn", L"Arc01.qvo", L"Arc04.qvn"};
+    for (const wchar_t* name : names)
+        MakeSymbolicLink(Join(game.Dir(), name), Join(folder_, std::wstring(L"nowhere-") + name));
+    PatchResult named = StepFailed(PatchFailure::InTheWay, names[0]);
+    std::copy(std::begin(names), std::end(names), named.inTheWay);
+    {
+        UpdateRun run(UpdateExe());
+        ASSERT_TRUE(run.Started());
+        StartAndExpectOnly(run, PatchFailureMessage(named));
+    }
+    const std::wstring log = Join(folder_, L"links.log");
+    EXPECT_EQ(RunQuietly(L"/LOG=\"" + log + L"\" /S"), static_cast<DWORD>(ExitPatchFileInTheWay));
+    const Bytes bytes = ReadFileBytes(log);
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string line = "patch: in the way at Arc00.qvn; in the way: Arc00.qvn; in the way: Arc01.qvo; "
+                             "in the way: Arc04.qvn\r\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
+
+    ExpectUntouched(game, kNormalSize);
+    for (const wchar_t* name : names) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_TRUE(NameTaken(Join(game.Dir(), name))) << "the link is gone";
+        EXPECT_FALSE(FileExists(Join(folder_, std::wstring(L"nowhere-") + name))) << "made through the link";
+    }
+
+    // Moved away, the next run patches.
+    for (const wchar_t* name : names)
+        RemoveSymbolicLink(Join(game.Dir(), name));
+    EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(ExitPatched));
+    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
 }
 
 // With /LOG, what the recovery did and by which row of its table: the archives it wrote,

@@ -18,6 +18,18 @@ void MemoryFiles::PutKind(const std::wstring& name, host::NameKind kind)
     nodes_[name] = Node{kind, nullptr, true};
 }
 
+void MemoryFiles::PutLinkToNothing(const std::wstring& name)
+{
+    PutKind(name, host::NameKind::Link);
+    nodes_[name].seenOnlyByCreation = true;
+}
+
+MemoryFiles::Nodes::iterator MemoryFiles::Seen(const wchar_t* path)
+{
+    const auto found = nodes_.find(NameOf(path));
+    return found != nodes_.end() && found->second.seenOnlyByCreation ? nodes_.end() : found;
+}
+
 std::wstring MemoryFiles::NameOf(const wchar_t* path) const
 {
     const std::wstring text = path;
@@ -58,12 +70,12 @@ bool MemoryFiles::Lives()
 Status MemoryFiles::ReadAttributes(const wchar_t* path, bool* readOnly)
 {
     *readOnly = false;
-    return nodes_.count(NameOf(path)) ? Status::Ok : Status::NotFound;
+    return Seen(path) != nodes_.end() ? Status::Ok : Status::NotFound;
 }
 
 Status MemoryFiles::ProbeExclusiveWrite(const wchar_t* path)
 {
-    const auto found = nodes_.find(NameOf(path));
+    const auto found = Seen(path);
     return found == nodes_.end() ? Status::NotFound : found->second.inUse ? Status::InUse : Status::Ok;
 }
 
@@ -75,8 +87,7 @@ bool MemoryFiles::FreeDiskBytes(const wchar_t*, std::uint64_t* bytes)
 
 Status MemoryFiles::OpenToRead(const wchar_t* path, Handle& file)
 {
-    const std::wstring name = NameOf(path);
-    const auto found = nodes_.find(name);
+    const auto found = Seen(path);
     if (found == nodes_.end())
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)
@@ -111,7 +122,8 @@ Status MemoryFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visi
     if (NoCase()(folder, folder_) || NoCase()(folder_, folder))
         return Status::NotFound;
     for (const auto& node : nodes_)
-        visitor.Entry(node.first.c_str(), node.second.kind == host::NameKind::Folder);
+        if (!node.second.seenOnlyByCreation)
+            visitor.Entry(node.first.c_str(), node.second.kind == host::NameKind::Folder);
     return Status::Ok;
 }
 
@@ -144,7 +156,7 @@ Status MemoryFiles::ProbeNewFile(const wchar_t* path)
 
 host::NameKind MemoryFiles::KindOf(const wchar_t* path)
 {
-    const auto found = nodes_.find(NameOf(path));
+    const auto found = Seen(path);
     return found == nodes_.end() ? host::NameKind::None : found->second.kind;
 }
 
@@ -184,7 +196,7 @@ Status MemoryFiles::FlushAndClose(Handle& file)
 
 Status MemoryFiles::PlainFile(const wchar_t* path, Nodes::iterator& found)
 {
-    found = nodes_.find(NameOf(path));
+    found = Seen(path);
     if (found == nodes_.end())
         return Status::NotFound;
     if (found->second.kind != host::NameKind::File)

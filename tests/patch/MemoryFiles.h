@@ -17,6 +17,9 @@ public:
         std::shared_ptr<const Bytes> bytes;  // of a file
         bool owned = true;                   // by the user or the Administrators
         bool inUse = false;                  // held open, unshared, by another program
+        // A link to nothing as Wine shows it: no look, listing or opening finds it, only
+        // a creation under its name meets it.
+        bool seenOnlyByCreation = false;
     };
     using Nodes = std::map<std::wstring, Node, NoCase>;
 
@@ -25,6 +28,7 @@ public:
 
     void Put(const std::wstring& name, std::shared_ptr<const Bytes> bytes);
     void PutKind(const std::wstring& name, host::NameKind kind);
+    void PutLinkToNothing(const std::wstring& name);
     // A kill after this many more changes: every later one fails with nothing done, but
     // the write it falls on, half of which reaches the folder. Negative: never.
     void KillAfter(int changes)
@@ -66,6 +70,8 @@ public:
 private:
     // The name in this folder; empty for a path elsewhere, which fails the test.
     std::wstring NameOf(const wchar_t* path) const;
+    // The node of that name that a look finds; end() for none.
+    Nodes::iterator Seen(const wchar_t* path);
     // What an operation on a name that is no plain file comes to.
     static Status NotAFile(host::NameKind kind);
     // The plain file of that name that nobody holds, which a step may take or remove; Ok,

@@ -12,6 +12,7 @@
 #include "patch/PatchRecovery.h"
 #include "patch/Patch.h"
 #include "tests/common/TestFileLayers.h"
+#include "tests/patch/MemoryFiles.h"
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
@@ -20,8 +21,10 @@
 
 #include <algorithm>
 #include <iterator>
-
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,22 +118,16 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
             WindowsLink windowsLink(name);
             const PatchResult result =
                 RunOnce(true, kind == WindowsLinkSeenByItsAttributes ? static_cast<FileLayer&>(windowsLink) : Files());
-            if (kind == UnixLinkToNothing && std::wstring(name) == L"Patch.qv2" && !result.Failed()) {
-                // Wine renames the journal over a link to nothing as if no file were
-                // there; Windows refuses a rename without MOVEFILE_REPLACE_EXISTING over
-                // any name that is there, a link included, and the failure names it.
-                // Nothing is lost.
-                EXPECT_EQ(game.ArchivesNow(), Archives::New);
-            } else {
-                EXPECT_EQ(result.failure, PatchFailure::InTheWay);
-                EXPECT_STREQ(result.fileName, name);
-                // Nothing was done, and nothing is said to have been done.
-                EXPECT_EQ(recovery.archives, ArchivesEnd::Untouched);
-                EXPECT_FALSE(result.archivesMixed);
-                EXPECT_EQ(game.ArchivesNow(), Archives::Old);
-                for (const std::wstring& save : SampleSaveNames())
-                    EXPECT_TRUE(FileExists(game.File(save.c_str()))) << testing::PrintToString(save);
-            }
+            // Wine would rename the journal over a link to nothing as if no file were
+            // there: the checks before writing find it by a creation first.
+            EXPECT_EQ(result.failure, PatchFailure::InTheWay);
+            EXPECT_STREQ(result.fileName, name);
+            // Nothing was done, and nothing is said to have been done.
+            EXPECT_EQ(recovery.archives, ArchivesEnd::Untouched);
+            EXPECT_FALSE(result.archivesMixed);
+            EXPECT_EQ(game.ArchivesNow(), Archives::Old);
+            for (const std::wstring& save : SampleSaveNames())
+                EXPECT_TRUE(FileExists(game.File(save.c_str()))) << testing::PrintToString(save);
             if (kind != UnixLinkToNothing) {
                 ASSERT_TRUE(FileExists(target)) << "removed through the link";
                 EXPECT_TRUE(ReadFileBytes(target) == bytes);
@@ -144,6 +141,79 @@ TEST_F(LinkTest, ALinkUnderAPatchNameIsNamedAndWhatItPointsToStays)
             ASSERT_FALSE(RunOnce(false).Failed());
             EXPECT_EQ(game.ArchivesNow(), Archives::New);
             game.WriteAgain();
+        }
+    }
+}
+
+// Links to nothing as Wine shows them, under the names the patch makes: no look or
+// listing finds them, only a creation under their name does. All of them are named in the
+// one failure, with a file of the player's beside them, and nothing changes. A folder
+// that takes no new files fails as it did before, at the first write. (On Windows a
+// look finds such a link itself: the same failure names it.)
+TEST(LinkToNothing, EveryOneIsNamedBeforeAnythingChanges)
+{
+    using Names = std::vector<std::wstring>;
+    // Refuses every new file, as a read-only folder does.
+    class RefusingFolder : public MemoryFiles {
+    public:
+        using MemoryFiles::MemoryFiles;
+        Status ProbeNewFile(const wchar_t*) override { return Status::Denied; }
+        Status CreateNew(const wchar_t*, Handle&) override { return Status::Denied; }
+    };
+    const struct {
+        const char* name;
+        Names linksToNothing;
+        Names files;  // the player's own
+        bool refusesNewFiles;
+        PatchOutcome outcome;
+        PatchFailure failure;
+        Names named;
+    } cases[] = {
+        {"three links", {L"Arc04.qvn", L"Arc00.qvn", L"Arc01.qvo"}, {}, false, PatchOutcome::Failed,
+         PatchFailure::InTheWay, {L"Arc00.qvn", L"Arc01.qvo", L"Arc04.qvn"}},
+        {"a journal's name beside a file", {L"Patch.qv2"}, {L"Arc00.qvo"}, false, PatchOutcome::Failed,
+         PatchFailure::InTheWay, {L"Arc00.qvo", L"Patch.qv2"}},
+        {"one link", {L"Patch.qv1"}, {}, false, PatchOutcome::Failed, PatchFailure::InTheWay, {L"Patch.qv1"}},
+        {"nothing in the way", {}, {}, false, PatchOutcome::Applied, PatchFailure::None, {}},
+        {"no new files taken", {}, {}, true, PatchOutcome::Failed, PatchFailure::ReadOnly, {}},
+    };
+    const std::wstring folder = L"C:\\Games\\Quorvint";
+    InstallInfo info;
+    info.installDir = VLib3::VPath(folder.c_str());
+    info.saveDir = info.installDir;
+    info.edition = EditionNormal;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingFolder refusing(folder);
+        MemoryFiles plain(folder);
+        MemoryFiles& files = c.refusesNewFiles ? refusing : plain;
+        for (const wchar_t* archive : kArchiveNames)
+            files.Put(archive, std::make_shared<const Bytes>(PatternBytes(1000, 1)));
+        for (const std::wstring& name : c.files)
+            files.Put(name, std::make_shared<const Bytes>(PatternBytes(100, 2)));
+        for (const std::wstring& name : c.linksToNothing)
+            files.PutLinkToNothing(name);
+        const auto snapshot = [&] {
+            std::map<std::wstring, std::pair<bool, Bytes>> seen;
+            for (const auto& node : files.Held())
+                seen[node.first] = {node.second.seenOnlyByCreation, node.second.bytes ? *node.second.bytes : Bytes()};
+            return seen;
+        };
+        const auto before = snapshot();
+
+        const PatchResult result = ApplyPatchUsing(info, false, files, FindPayload);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.failure, c.failure);
+        Names named;
+        for (const wchar_t* name : result.inTheWay)
+            if (name)
+                named.push_back(name);
+        EXPECT_EQ(named, c.named);
+        if (!named.empty()) {
+            EXPECT_EQ(result.fileName, result.inTheWay[0]);
+        }
+        if (result.Failed()) {
+            EXPECT_TRUE(snapshot() == before) << "changed before failing";
         }
     }
 }
