@@ -19,28 +19,13 @@
 // archive is new when it holds that edition's payload, byte for byte. A journal counts
 // only when it verifies, the player's account or the Administrators own it, it is no
 // link, and it names that edition; with no archive new it must also agree with every
-// archive. The /S codes are in parentheses.
+// archive. What each state of the files leads to is the table in RecoveryTable.h, one
+// row a line.
 //
-//   archives                      beside them                   done                       outcome
-//   ---------------------------   ---------------------------   ------------------------   -----------------
-//   mixed, or any with a name of  one of all these names held   nothing, nothing named     Stopped, held (25)
-//   the patch's beside them       by another program
-//   "Arc04.dat" of no edition     any of the patch's names      nothing, all of them named Stopped (26)
-//   an archive not a plain file   anything                      nothing, it named          Stopped (26)
-//   all new                       a journal                     patch files removed        Completed (30)
-//   all new                       no journal                    patch files removed        NothingToDo
-//   "Arc04.dat" new, others not   anything                      the rest written (*)       Completed (30)
-//   some new, "Arc04.dat" not     a journal that agrees with    copies put back, payloads  Undone (31)
-//                                 the others, and the copies    of archives that were not
-//                                 of the new ones matching it   there removed
-//   the same                      anything else                 the rest written (*)       Completed (30)
-//   none new                      a journal that agrees         patch files removed        Undone (31)
-//   none new                      anything else                 patch files removed        NothingToDo
-//
-//   (*) from the program's own payloads, each checked before it is written; a staged
-//   file that holds its payload is used. Where no journal stands over the completion, it
-//   writes one of its own first, which only ever completes: a kill inside it ends at the
-//   next start like a kill inside the patch.
+// Where a completion writes the rest, it writes from the program's own payloads, each
+// checked before it is written; a staged file that holds its payload is used. Where no
+// journal stands over the completion, it writes one of its own first, which only ever
+// completes: a kill inside it ends at the next start like a kill inside the patch.
 //
 // "Patch files removed" are only the files proven the patch's own: a staged file by its
 // payload, or under a journal as a cut write leaves it (a beginning of the payload, or

@@ -1,5 +1,7 @@
 #include "patch/RecoveryDecide.h"
 
+#include "patch/RecoveryTable.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,14 @@ bool IsPlain(const SeenFile& file)
     return file.kind == host::NameKind::File || file.kind == host::NameKind::None;
 }
 
+int NewArchives(const RecoverySnapshot& seen)
+{
+    int fresh = 0;
+    for (const SeenFile& archive : seen.archives)
+        fresh += archive.payload ? 1 : 0;
+    return fresh;
+}
+
 // The archive as the journal gives it before the patch: its bytes, or no file at all.
 bool AsBefore(const SeenFile& archive, const ArchiveMeasure& record)
 {
@@ -20,22 +30,6 @@ bool AsBefore(const SeenFile& archive, const ArchiveMeasure& record)
 void Name(RecoveryPlan& plan, const wchar_t* name)
 {
     plan.inTheWay[plan.named++] = name;
-}
-
-// Every archive not new holds what the journal gives, and every new one has its proven
-// copy (or was not there before): an undo then ends with every archive as it was.
-bool CanUndo(const RecoverySnapshot& seen, const bool (&isNew)[kArchiveCount])
-{
-    const JournalContents* journal = seen.Journal();
-    if (!journal || journal->completing || isNew[kLast])
-        return false;
-    for (int i = 0; i < kArchiveCount; ++i) {
-        const ArchiveMeasure& record = journal->archives[i];
-        const SeenFile& copy = seen.copies[i];
-        if (isNew[i] ? record.existed && !(copy.PlainOwnFile() && copy.recorded) : !AsBefore(seen.archives[i], record))
-            return false;
-    }
-    return true;
 }
 
 bool AgreesWithJournal(const RecoverySnapshot& seen)
@@ -60,18 +54,105 @@ void NameEveryPatchFile(const RecoverySnapshot& seen, RecoveryPlan& plan)
             Name(plan, j == kPreparing ? kPreparingName : kReplacingName);
 }
 
-// Anything of the patch's beside the archives, or archives some of which hold their
-// payloads and some not.
-bool HasSomethingToEnd(const RecoverySnapshot& seen)
+// The rows' conditions (RecoveryTable.h), in the table's order.
+
+// A file another program holds (the game running, a virus scanner, a backup) where a
+// patch needs ending: anything of the patch's beside the archives, or archives some of
+// which hold their payloads and some not. The held file is neither in the way nor ours
+// to judge. Where nothing needs ending, a held archive is the patch's to meet, as on any
+// start.
+bool HeldWithSomethingToEnd(const RecoverySnapshot& seen)
 {
-    int fresh = 0;
-    for (int i = 0; i < kArchiveCount; ++i) {
+    if (!seen.held)
+        return false;
+    for (int i = 0; i < kArchiveCount; ++i)
         if (seen.staged[i].Exists() || seen.copies[i].Exists())
             return true;
-        fresh += seen.archives[i].payload ? 1 : 0;
-    }
+    const int fresh = NewArchives(seen);
     return seen.lockInTheWay || seen.journals[kPreparing] != JournalState::None ||
            seen.journals[kReplacing] != JournalState::None || (fresh > 0 && fresh < kArchiveCount);
+}
+
+// Nothing to compare the files with: none of them can be proven ours.
+bool NoEdition(const RecoverySnapshot& seen)
+{
+    return seen.edition == EditionUnknown;
+}
+
+// A link, a folder or a name that cannot be told in an archive's place: not ours to
+// write through or move.
+bool ArchiveNotPlain(const RecoverySnapshot& seen)
+{
+    return !std::all_of(std::begin(seen.archives), std::end(seen.archives), IsPlain);
+}
+
+bool AllNew(const RecoverySnapshot& seen)
+{
+    return NewArchives(seen) == kArchiveCount;
+}
+
+bool AllNewWithJournal(const RecoverySnapshot& seen)
+{
+    return AllNew(seen) && seen.Journal();
+}
+
+// The last archive is replaced last: the patch was committed.
+bool LastNew(const RecoverySnapshot& seen)
+{
+    return seen.archives[kLast].payload;
+}
+
+bool SomeNew(const RecoverySnapshot& seen)
+{
+    return NewArchives(seen) > 0;
+}
+
+// Every archive not new holds what the journal gives, and every new one has its proven
+// copy (or was not there before): an undo then ends with every archive as it was.
+bool SomeNewAndUndoable(const RecoverySnapshot& seen)
+{
+    const JournalContents* journal = seen.Journal();
+    if (!SomeNew(seen) || !journal || journal->completing || LastNew(seen))
+        return false;
+    for (int i = 0; i < kArchiveCount; ++i) {
+        const ArchiveMeasure& record = journal->archives[i];
+        const SeenFile& copy = seen.copies[i];
+        if (seen.archives[i].payload ? record.existed && !(copy.PlainOwnFile() && copy.recorded)
+                                     : !AsBefore(seen.archives[i], record))
+            return false;
+    }
+    return true;
+}
+
+// With no archive new, a journal that does not agree with the archives proves nothing,
+// nor does a completion's: a completion only ever starts where an archive is new.
+bool JournalTrusted(const RecoverySnapshot& seen)
+{
+    const JournalContents* journal = seen.Journal();
+    return journal && (SomeNew(seen) || (AgreesWithJournal(seen) && !journal->completing));
+}
+
+bool Always(const RecoverySnapshot&)
+{
+    return true;
+}
+
+struct RecoveryRow {
+    bool (*holds)(const RecoverySnapshot&);
+    RowAct act;
+    Recovery ends;
+    const char* words;
+};
+
+#define QUORVINT_PROGRAM_ROW(condition, act, ends, words, archives, beside, done, outcome) \
+    {condition, act, ends, words},
+constexpr RecoveryRow kRows[] = {QUORVINT_RECOVERY_ROWS(QUORVINT_PROGRAM_ROW)};
+#undef QUORVINT_PROGRAM_ROW
+
+const RecoveryRow& RowFor(const RecoverySnapshot& seen)
+{
+    // The last row always holds.
+    return *std::find_if(std::begin(kRows), std::end(kRows), [&](const RecoveryRow& row) { return row.holds(seen); });
 }
 
 } // namespace
@@ -86,58 +167,30 @@ bool RecoveryPlan::Acts() const
 
 RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
 {
+    const RecoveryRow& row = RowFor(seen);
     RecoveryPlan plan;
-    if (seen.held && HasSomethingToEnd(seen)) {
-        // The game running, a virus scanner or a backup: its file is neither in the way
-        // nor ours to judge, and the player is told to close it. Where nothing needs
-        // ending, a held archive is the patch's to meet, as on any start.
+    plan.row = row.words;
+    if (row.act == RowAct::TellHeld) {
         plan.held = seen.held;
-        plan.row = "a file held by another program";
         return plan;
     }
     if (seen.lockInTheWay)
         Name(plan, kLockName);
-    if (seen.edition == EditionUnknown) {
-        // Nothing to compare the files with: none of them can be proven ours.
-        plan.row = "Arc04.dat of no edition";
+    if (row.act == RowAct::NameAll) {
         NameEveryPatchFile(seen, plan);
         return plan;
     }
     bool isNew[kArchiveCount] = {};
-    bool archivesPlain = true;
-    int fresh = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
         isNew[i] = seen.archives[i].payload;
-        fresh += isNew[i] ? 1 : 0;
-        // A link, a folder or a name that cannot be told in an archive's place: not ours to
-        // write through or move.
-        if (!IsPlain(seen.archives[i])) {
+        if (!IsPlain(seen.archives[i]))
             Name(plan, kArchiveNames[i]);
-            archivesPlain = false;
-        }
     }
+    const int fresh = NewArchives(seen);
     plan.archivesMixed = fresh > 0 && fresh < kArchiveCount;
     const JournalContents* journal = seen.Journal();
-    // With no archive new, a journal that does not agree with the archives proves nothing,
-    // nor does a completion's: a completion only ever starts where an archive is new.
-    const bool trusted = journal && (fresh > 0 || (AgreesWithJournal(seen) && !journal->completing));
-
-    // The archives' own bytes decide; the journal only adds what bytes cannot tell.
-    // Each row with the words the log gives it.
-    struct Row {
-        Recovery ends;
-        const char* words;
-    };
-    const Row row =
-        fresh == kArchiveCount ? (journal ? Row{Recovery::Completed, "all new, a journal"}
-                                          : Row{Recovery::NothingToDo, "all new, no journal"})
-        : isNew[kLast]                ? Row{Recovery::Completed, "Arc04.dat new, others not"}  // committed
-        : fresh > 0 && CanUndo(seen, isNew) ? Row{Recovery::Undone, "some new, a journal and copies to undo them"}
-        : fresh > 0                   ? Row{Recovery::Completed, "some new, no proof of the old bytes"}
-        : trusted                     ? Row{Recovery::Undone, "none new, a journal that agrees"}  // before any replace
-                                      : Row{Recovery::NothingToDo, "none new, no journal that agrees"};
+    const bool trusted = JournalTrusted(seen);
     const Recovery ends = row.ends;
-    plan.row = row.words;
 
     bool stagedBlocks = false;
     for (int i = 0; i < kArchiveCount; ++i) {
@@ -178,14 +231,14 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
     plan.writeJournal = anyComplete && !journal;
     const bool journalBlocks = plan.writeJournal && seen.journals[kPreparing] != JournalState::None &&
                                seen.journals[kReplacing] != JournalState::None;
-    if (seen.lockInTheWay || !archivesPlain || stagedBlocks || journalBlocks) {
+    if (row.act == RowAct::Stop || seen.lockInTheWay || stagedBlocks || journalBlocks) {
         // The archives cannot be ended now: nothing is changed at all.
         const RecoveryPlan stopped = plan;
         plan = RecoveryPlan();
         std::copy(stopped.inTheWay, stopped.inTheWay + stopped.named, plan.inTheWay);
         plan.named = stopped.named;
         plan.archivesMixed = stopped.archivesMixed;
-        plan.row = !archivesPlain ? "an archive not a plain file" : stopped.row;
+        plan.row = row.words;
         return plan;
     }
     plan.archives = ends;

@@ -2,7 +2,7 @@
 #include "patch/RecoveryObserve.h"
 
 // What a recovery does, decided from its snapshot alone: plain code a test drives over
-// every state it can count. The table it follows is in PatchRecovery.h.
+// every state it can count. The table it follows is RecoveryTable.h.
 
 enum class Recovery {
     NothingToDo,
