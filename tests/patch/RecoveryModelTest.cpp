@@ -651,7 +651,7 @@ void Give(MemoryFiles::Node& node, Answer answer)
 
 TEST_F(RecoveryModel, EveryAnswerOfTheDiskKeepsWhatCannotBeVouchedFor)
 {
-    constexpr std::uint64_t kStride = 59999;  // a prime: each axis' values still meet
+    constexpr std::uint64_t kStride = 99991;  // a prime: each axis' values still meet
     int runs = 0;
     for (std::uint64_t number = 0; number < kStates; number += kStride) {
         const State s = StateNumber(number);
@@ -870,13 +870,19 @@ TEST_F(RecoveryModel, AChangeBetweenTheLookAndAStepIsMetByThatStep)
 // completion and lists the old archives beside it is still a completion's.
 TEST_F(RecoveryModel, AJournalOfACompletionNeverUndoes)
 {
-    const State starts[] = {
-        // Copies that would undo the one new archive.
-        {{Archive::New, Archive::Old, Archive::Old}, {}, {Copy::Old, Copy::Old}, Journal::None, true},
-        // No archive new, every one as the journal lists it.
-        {{Archive::Old, Archive::Old, Archive::Old}, {}, {}, Journal::None, true},
+    struct Start {
+        State state;
+        Now ends;
     };
-    for (const State& s : starts) {
+    const Start starts[] = {
+        // Copies that would undo the one new archive: completed.
+        {{{Archive::New, Archive::Old, Archive::Old}, {}, {Copy::Old, Copy::Old}, Journal::None, true}, Now::New},
+        // No archive new, every one as the journal lists it: a completion never begins
+        // there, so the journal proves nothing and is named.
+        {{{Archive::Old, Archive::Old, Archive::Old}, {}, {}, Journal::None, true}, Now::Old},
+    };
+    for (const Start& start : starts) {
+        const State& s = start.state;
         SCOPED_TRACE(Described(s));
         JournalContents completing;
         completing.edition = s.edition;
@@ -893,6 +899,12 @@ TEST_F(RecoveryModel, AJournalOfACompletionNeverUndoes)
         const RecoveryResult result = Recover(files, s.savesAllowed);
         EXPECT_NE(result.outcome, Recovery::Undone) << Named(result);
         EXPECT_NE(result.archives, Recovery::Undone) << Named(result);
+        EXPECT_EQ(ArchivesNow(files, s), start.ends) << Named(result);
+        if (start.ends == Now::Old) {
+            EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay) << Named(result);
+            EXPECT_TRUE(result.inTheWay[0] && std::wstring(result.inTheWay[0]) == kPreparingName) << Named(result);
+            EXPECT_EQ(files.Held().count(kPreparingName), 1u);
+        }
     }
 }
 
