@@ -183,7 +183,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
         RemoveFoundSaves(info.saveDir, journal.saves, files);
-    DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
+    RemovePatchFiles(files, paths, paths.replacing, kReplacingName);
     return kApplied;
 }
 

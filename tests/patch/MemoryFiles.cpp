@@ -38,7 +38,7 @@ Status MemoryFiles::NotAFile(host::NameKind kind)
         return Status::Link;
     case host::NameKind::Folder:
         return Status::Denied;
-    case host::NameKind::Absent:
+    case host::NameKind::None:
         return Status::NotFound;
     default:
         return Status::Other;
@@ -184,7 +184,7 @@ host::NameKind MemoryFiles::KindOf(const wchar_t* path)
     const std::wstring name = NameOf(path);
     Looked(name);
     const auto found = nodes_.find(name);
-    return found == nodes_.end() ? host::NameKind::Absent : found->second.kind;
+    return found == nodes_.end() ? host::NameKind::None : found->second.kind;
 }
 
 Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)
