@@ -1,5 +1,6 @@
 #include "patch/PatchRecovery.h"
 
+#include "patch/ArchiveSize.h"
 #include "patch/ArchiveSteps.h"
 #include "patch/FileProof.h"
 #include "patch/Journal.h"
@@ -128,9 +129,14 @@ public:
             const host::NameKind kind = files_.KindOf(archive.target.Text());
             if (kind != host::NameKind::File && kind != host::NameKind::None)
                 return NotAsSeen(kArchiveNames[i]);
+            // Its staged file looked at again last: the other archives' writes came between.
+            const SeenFile staged = SeeFile(files_, archive.staged, PayloadOf(i), nullptr, false);
+            if (!staged.PlainOwnFile() || !staged.payload)
+                return NotAsSeen(kStagedNames[i], staged);
             PatchResult replaced = ReplaceArchive(files_, archive.staged, archive.target, kArchiveNames[i]);
             if (replaced.Failed())
                 return replaced;
+            archivesChanged_ = true;
         }
         return kStepDone;
     }
@@ -160,6 +166,7 @@ public:
                                      : RemovePatchFile(files_, archive.target, kArchiveNames[i]);
             if (result.Failed())
                 return result;
+            archivesChanged_ = true;
         }
         return kStepDone;
     }
@@ -206,8 +213,17 @@ public:
     // The completion's own journal goes once the completion is done, last.
     PatchResult RemoveOwnJournal() const
     {
-        return ownJournal_ < 0 ? kStepDone : RemovePatchFile(files_, JournalPath(ownJournal_), JournalName(ownJournal_));
+        if (ownJournal_ < 0)
+            return kStepDone;
+        // Read again like any other: another program may have put a file in its place.
+        const JournalRead now = ReadJournal(files_, JournalPath(ownJournal_));
+        if (now.state != JournalState::Verified || !now.contents.completing)
+            return now.held ? StepFailed(PatchFailure::InUse, JournalName(ownJournal_)) : NotAsSeen(JournalName(ownJournal_));
+        return RemovePatchFile(files_, JournalPath(ownJournal_), JournalName(ownJournal_));
     }
+
+    // Whether an archive was replaced or removed: a stop after that never says nothing changed.
+    bool ArchivesChanged() const { return archivesChanged_; }
 
     const VPath& JournalPath(int j) const { return j == kPreparing ? paths_.preparing : paths_.replacing; }
     static const wchar_t* JournalName(int j) { return j == kPreparing ? kPreparingName : kReplacingName; }
@@ -223,8 +239,11 @@ public:
             const ArchiveMeasure* record = journal && i < kLast ? &journal->archives[i] : nullptr;
             const SeenFile now = SeeFile(files_, archive.target, PayloadOf(i), record, record != nullptr);
             fresh += now.payload ? 1 : 0;
+            // The journal keeps no bytes of the last archive: as before is its edition's old size.
             const bool before = journal && (journal->archives[i].existed
-                                                ? (i < kLast ? now.recorded : now.PlainOwnFile() && !now.payload)
+                                                ? (i < kLast ? now.recorded : now.PlainOwnFile() && !now.payload &&
+                                                                                  MeasureArchiveSize(files_, archive.target)
+                                                                                          .EditionGiven() == seen_.edition)
                                                 : !now.Exists());
             asBefore += before ? 1 : 0;
         }
@@ -241,6 +260,7 @@ private:
     const PayloadLookup& lookup_;
     const PayloadSet& set_;
     int ownJournal_ = -1;  // the journal name the completion wrote its own under
+    bool archivesChanged_ = false;
 };
 
 RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveDir, const RecoverySnapshot& seen,
@@ -268,9 +288,13 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
     // Never a claim the disk does not show.
     if (!step.Failed() && plan.archives != Recovery::NothingToDo && now != plan.archives)
         step = StepFailed(PatchFailure::Other);
-    // A failed step may still have changed the archives: what they show is what is said.
-    if (step.Failed())
-        return Stopped(EndOf(now, mixed), step);
+    // A failed step may still have changed the archives: what they show is what is said,
+    // and archives changed but not ended as planned (another program changed one since it
+    // was seen) are said to be mixed, whatever they show now.
+    if (step.Failed()) {
+        const bool unended = acting.ArchivesChanged() && now != Recovery::Completed && now != Recovery::Undone;
+        return Stopped(EndOf(now, mixed || unended), step);
+    }
     if (plan.removeSaves) {
         RemoveFoundSaves(saveDir, seen.contents.saves, files);
         result.savesRemoved = true;

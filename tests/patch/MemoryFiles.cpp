@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using Status = FileLayer::Status;
@@ -64,29 +65,49 @@ bool MemoryFiles::Lives()
         return false;
     if (changesLeft_ > 0)
         --changesLeft_;
+    ++changesMade_;
     return true;
+}
+
+void MemoryFiles::Call()
+{
+    // Between two of the caller's steps, never inside one: a file it is writing, held
+    // unshared, is not another program's to replace.
+    const bool writing = std::any_of(open_.begin(), open_.end(), [](const auto& open) { return !open.second.bytes; });
+    if (change_ && calls_ >= changeCalls_ && changesMade_ >= changeAfter_ && !writing) {
+        const std::function<void(Nodes&)> change = std::move(change_);
+        change_ = nullptr;
+        changedAt_ = calls_ + 1;
+        change(nodes_);
+    }
+    ++calls_;
 }
 
 Status MemoryFiles::ReadAttributes(const wchar_t* path, bool* readOnly)
 {
+    Call();
     *readOnly = false;
     return Seen(path) != nodes_.end() ? Status::Ok : Status::NotFound;
 }
 
 Status MemoryFiles::ProbeExclusiveWrite(const wchar_t* path)
 {
+    Call();
     const auto found = Seen(path);
     return found == nodes_.end() ? Status::NotFound : found->second.inUse ? Status::InUse : Status::Ok;
 }
 
 bool MemoryFiles::FreeDiskBytes(const wchar_t*, std::uint64_t* bytes)
 {
+    Call();
     *bytes = 1ull << 40;
     return true;
 }
 
 Status MemoryFiles::OpenToRead(const wchar_t* path, Handle& file)
 {
+    Call();
+    Looked(NameOf(path));
     const auto found = Seen(path);
     if (found == nodes_.end())
         return Status::NotFound;
@@ -94,29 +115,41 @@ Status MemoryFiles::OpenToRead(const wchar_t* path, Handle& file)
         return NotAFile(found->second.kind);
     if (found->second.inUse)
         return Status::InUse;
-    open_[&file] = Open{found->first, 0, found->second.bytes};
+    open_[&file] = Open{found->first, 0, found->second.bytes, found->second.zerosAfter, found->second.readFails};
     return Status::Ok;
 }
 
 Status MemoryFiles::Read(Handle& file, void* buffer, std::uint32_t count, std::uint32_t* got)
 {
+    Call();
     *got = 0;
     const auto open = open_.find(&file);
     if (open == open_.end())
         return Status::Other;
-    if (!open->second.bytes)
+    Open& reading = open->second;
+    if (!reading.bytes)
         return Status::Other;
-    const Bytes& bytes = *open->second.bytes;
-    const std::size_t left = bytes.size() > open->second.offset ? bytes.size() - open->second.offset : 0;
+    if (reading.readFails != Status::Ok)
+        return reading.readFails;
+    const Bytes& bytes = *reading.bytes;
+    const std::uint64_t size = bytes.size() + reading.zerosAfter;
+    const std::uint64_t left = size > reading.offset ? size - reading.offset : 0;
     *got = static_cast<std::uint32_t>(left < count ? left : count);
-    if (*got)
-        std::memcpy(buffer, bytes.data() + open->second.offset, *got);
-    open->second.offset += *got;
+    // The bytes held, then the sparse tail's zeros.
+    const std::uint64_t held = reading.offset < bytes.size() ? bytes.size() - reading.offset : 0;
+    const std::uint32_t fromBytes = static_cast<std::uint32_t>(held < *got ? held : *got);
+    if (fromBytes)
+        std::memcpy(buffer, bytes.data() + reading.offset, fromBytes);
+    std::memset(static_cast<unsigned char*>(buffer) + fromBytes, 0, *got - fromBytes);
+    reading.offset += *got;
+    if (reading.offset > furthestRead_)
+        furthestRead_ = reading.offset;
     return Status::Ok;
 }
 
 Status MemoryFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor)
 {
+    Call();
     std::wstring folder = pattern;
     folder = folder.substr(0, folder.rfind(L'\\'));
     if (NoCase()(folder, folder_) || NoCase()(folder_, folder))
@@ -129,12 +162,14 @@ Status MemoryFiles::ListFolder(const wchar_t* pattern, host::FolderVisitor& visi
 
 bool MemoryFiles::OwnedByUserOrAdministrators(const wchar_t* path)
 {
+    Call();
     const auto found = nodes_.find(NameOf(path));
     return found == nodes_.end() || found->second.owned;
 }
 
 Status MemoryFiles::SizeOf(Handle& file, std::uint64_t* size)
 {
+    Call();
     const auto open = open_.find(&file);
     if (open == open_.end())
         return Status::Other;
@@ -144,36 +179,42 @@ Status MemoryFiles::SizeOf(Handle& file, std::uint64_t* size)
         const auto node = nodes_.find(open->second.name);
         bytes = node != nodes_.end() ? node->second.bytes.get() : nullptr;
     }
-    *size = bytes ? bytes->size() : 0;
+    *size = (bytes ? bytes->size() : 0) + open->second.zerosAfter;
     return Status::Ok;
 }
 
 // Made and deleted as it closes: nothing stays, so no kill can fall on it.
 Status MemoryFiles::ProbeNewFile(const wchar_t* path)
 {
+    Call();
     return nodes_.count(NameOf(path)) ? Status::Exists : Status::Ok;
 }
 
 host::NameKind MemoryFiles::KindOf(const wchar_t* path)
 {
+    Call();
+    Looked(NameOf(path));
     const auto found = Seen(path);
     return found == nodes_.end() ? host::NameKind::None : found->second.kind;
 }
 
 Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)
 {
+    Call();
     const std::wstring name = NameOf(path);
     if (nodes_.count(name))
         return Status::Exists;
     if (!Lives())
         return Status::Other;
     Put(name, std::make_shared<const Bytes>());
+    made_.insert(name);
     open_[&file] = Open{name, 0, nullptr};
     return Status::Ok;
 }
 
 Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
 {
+    Call();
     const auto open = open_.find(&file);
     if (open == open_.end())
         return Status::Other;
@@ -191,6 +232,7 @@ Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
 
 Status MemoryFiles::FlushAndClose(Handle& file)
 {
+    Call();
     return open_.erase(&file) ? Status::Ok : Status::Other;
 }
 
@@ -206,6 +248,7 @@ Status MemoryFiles::PlainFile(const wchar_t* path, Nodes::iterator& found)
 
 Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 {
+    Call();
     Nodes::iterator found;
     const Status status = PlainFile(source, found);
     if (status != Status::Ok)
@@ -221,6 +264,7 @@ Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 
 Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool replace)
 {
+    Call();
     Nodes::iterator found;
     const Status status = PlainFile(source, found);
     if (status != Status::Ok)
@@ -230,9 +274,10 @@ Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool repl
     if (there != nodes_.end()) {
         if (!replace)
             return Status::Exists;
-        // A link or folder in the target's place is never replaced.
-        if (there->second.kind != host::NameKind::File)
-            return NotAFile(there->second.kind);
+        // As Windows renames over a name: a link there is replaced itself, never what it
+        // points to, and a name that cannot be told may be one; a folder refuses.
+        if (there->second.kind == host::NameKind::Folder)
+            return Status::Denied;
         if (there->second.inUse)
             return Status::InUse;
     }
@@ -247,6 +292,7 @@ Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool repl
 
 Status MemoryFiles::Remove(const wchar_t* path)
 {
+    Call();
     Nodes::iterator found;
     const Status status = PlainFile(path, found);
     if (status != Status::Ok)
@@ -259,6 +305,7 @@ Status MemoryFiles::Remove(const wchar_t* path)
 
 Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
 {
+    Call();
     Nodes::iterator found;
     const Status status = PlainFile(path, found);
     if (status != Status::Ok)
@@ -276,6 +323,7 @@ Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& by
 
 Status MemoryFiles::TakeLock(const wchar_t* path, Lock&)
 {
+    Call();
     // As on the disk: an empty file that nobody holds is taken over, and goes with the
     // lock; anything else of the name is no lock. The lock itself leaves no file.
     const std::wstring name = NameOf(path);
@@ -293,5 +341,6 @@ Status MemoryFiles::TakeLock(const wchar_t* path, Lock&)
 
 void MemoryFiles::Pause(unsigned milliseconds)
 {
+    Call();
     pauses_.push_back(milliseconds);
 }

@@ -5,8 +5,11 @@
 #include "patch/FileLayer.h"
 #include "tests/patch/FolderModel.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,12 @@ public:
         // A link to nothing as Wine shows it: no look, listing or opening finds it, only
         // a creation under its name meets it.
         bool seenOnlyByCreation = false;
+        // Opens, but every read answers this: a bad sector (Other), a range another
+        // program locked (InUse).
+        Status readFails = Status::Ok;
+        // Zeros after the bytes, as a sparse file reads them: a size past 4 GiB without
+        // holding it.
+        std::uint64_t zerosAfter = 0;
     };
     using Nodes = std::map<std::wstring, Node, NoCase>;
 
@@ -37,6 +46,30 @@ public:
         killed_ = false;
     }
     bool Killed() const { return killed_; }
+
+    // Another program changing the folder between the recovery's look and its act: once
+    // `calls` calls of the layer are made and `changes` changes done, `change` runs on the
+    // folder before the next call, at a moment when the caller is writing no file.
+    void ChangeBetween(std::uint64_t calls, int changes, std::function<void(Nodes&)> change)
+    {
+        changeCalls_ = calls;
+        changeAfter_ = changes;
+        change_ = std::move(change);
+        changedAt_ = 0;
+    }
+    // The call the change fell before, counted from 1; 0 while it has not run.
+    std::uint64_t ChangedAt() const { return changedAt_; }
+    std::uint64_t Calls() const { return calls_; }
+    // The last call that looked at the name (its kind, or an open), counted from 1.
+    std::uint64_t LastLookAt(const std::wstring& name) const
+    {
+        const auto found = lastLook_.find(name);
+        return found == lastLook_.end() ? 0 : found->second;
+    }
+    // Whether the caller made a file of this name itself (CreateNew).
+    bool Made(const std::wstring& name) const { return made_.count(name) != 0; }
+    // The furthest offset any read reached.
+    std::uint64_t FurthestRead() const { return furthestRead_; }
 
     // Another copy of the program holds the lock.
     void LockHeldElsewhere(bool held) { lockHeldElsewhere_ = held; }
@@ -80,18 +113,32 @@ private:
 
     // False once the kill fell: the change must not happen.
     bool Lives();
+    // Every call of the layer begins here.
+    void Call();
+    void Looked(const std::wstring& name) { lastLook_[name] = calls_; }
 
     struct Open {
         std::wstring name;
-        std::size_t offset = 0;
+        std::uint64_t offset = 0;
         // The bytes a reader opened: immutable, so a read of megabytes looks nothing up.
         std::shared_ptr<const Bytes> bytes;
+        std::uint64_t zerosAfter = 0;
+        Status readFails = Status::Ok;
     };
     std::wstring folder_;
     Nodes nodes_;
     std::map<const Handle*, Open> open_;
     int changesLeft_ = -1;
     bool killed_ = false;
+    std::uint64_t calls_ = 0;
+    int changesMade_ = 0;
+    std::uint64_t changeCalls_ = 0;
+    int changeAfter_ = 0;
+    std::function<void(Nodes&)> change_;
+    std::uint64_t changedAt_ = 0;
+    std::map<std::wstring, std::uint64_t, NoCase> lastLook_;
+    std::uint64_t furthestRead_ = 0;
+    std::set<std::wstring, NoCase> made_;
     bool lockHeldElsewhere_ = false;
     std::vector<std::wstring> locksTaken_;
     std::vector<unsigned> pauses_;

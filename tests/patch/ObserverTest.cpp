@@ -1,8 +1,9 @@
 // The recovery's model runs over a layer of files in memory; what it proves holds for the
 // disk only where that layer answers as the disk does. Here an interrupted patch is laid
 // on a real folder and copied into the model's layer, then one name at a time is changed
-// on both alike, as a real disk can change it: held by another process, given to another
-// account, a link, a folder, gone. The real observer and the model's must see the same.
+// on both alike, as a real disk can change it: held by another process, a range of it
+// locked, given to another account, 4 GiB longer (sparse), a link, a folder, gone. The
+// real observer and the model's must see the same.
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/RecoveryObserve.h"
@@ -11,21 +12,65 @@
 #include "tests/patch/PatchTestSupport.h"
 
 #include <windows.h>
+#include <winioctl.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-enum class Change { None, Held, AnotherOwner, Link, Folder, Gone };
+enum class Change { None, Held, LockedRange, AnotherOwner, PastFourGiB, Link, Folder, Gone };
 
 const char* Described(Change change)
 {
-    const char* words[] = {"as it is", "held by another process", "owned by another account", "a link", "a folder",
-                           "gone"};
+    const char* words[] = {"as it is", "held by another process", "its bytes locked by another handle",
+                           "owned by another account", "4 GiB longer", "a link", "a folder", "gone"};
     return words[static_cast<int>(change)];
+}
+
+struct Closing {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    ~Closing()
+    {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+};
+
+// 4 GiB of zeros after its bytes, sparse where the file system can: a size cut to 32 bits
+// is the bytes' own.
+bool MadeFourGiBLonger(const std::wstring& path)
+{
+    Closing file{CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)};
+    LARGE_INTEGER size{};
+    if (file.handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(file.handle, &size))
+        return false;
+    DWORD unused = 0;
+    DeviceIoControl(file.handle, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &unused, nullptr);
+    size.QuadPart += 1ll << 32;
+    return SetFilePointerEx(file.handle, size, nullptr, FILE_BEGIN) && SetEndOfFile(file.handle);
+}
+
+// Every byte locked, exclusively, through a handle of its own: another handle opens the
+// file but cannot read it (ERROR_LOCK_VIOLATION), as under a backup program's lock.
+bool LockedEveryByte(const std::wstring& path, Closing& locker)
+{
+    locker.handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    OVERLAPPED from{};
+    return locker.handle != INVALID_HANDLE_VALUE &&
+           LockFileEx(locker.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from);
+}
+
+// Whether a read through another handle is refused.
+bool ReadRefused(const std::wstring& path)
+{
+    Closing reader{CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)};
+    unsigned char byte = 0;
+    DWORD got = 0;
+    return reader.handle != INVALID_HANDLE_VALUE && !ReadFile(reader.handle, &byte, 1, &got, nullptr);
 }
 
 void ExpectSameFile(const SeenFile& disk, const SeenFile& model, const char* what)
@@ -65,9 +110,10 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
     const PatchPaths paths = PatchPathsIn(dir);
     const wchar_t* names[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat", L"Arc01.qvn", L"Arc04.qvn",
                               L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"};
+    bool lockNotKept = false;
     for (const wchar_t* name : names) {
-        for (Change change : {Change::None, Change::Held, Change::AnotherOwner, Change::Link, Change::Folder,
-                              Change::Gone}) {
+        for (Change change : {Change::None, Change::Held, Change::LockedRange, Change::AnotherOwner,
+                              Change::PastFourGiB, Change::Link, Change::Folder, Change::Gone}) {
             SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(name)) << " "
                                             << Described(change));
             RemoveTree(gameDir);
@@ -85,6 +131,7 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
 
             const std::wstring path = Join(gameDir, name);
             std::unique_ptr<FileHolder> holder;
+            Closing locker;
             switch (change) {
             case Change::None:
                 break;
@@ -92,6 +139,20 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
                 holder = std::make_unique<FileHolder>(path);
                 ASSERT_TRUE(holder->Holding());
                 model.Held()[name].inUse = true;
+                break;
+            case Change::LockedRange:
+                ASSERT_TRUE(LockedEveryByte(path, locker));
+                if (!ReadRefused(path)) {
+                    // Wine reads a range that another handle locked; Windows refuses the
+                    // read. Only the model shows that answer here.
+                    lockNotKept = true;
+                    continue;
+                }
+                model.Held()[name].readFails = FileLayer::Status::InUse;
+                break;
+            case Change::PastFourGiB:
+                ASSERT_TRUE(MadeFourGiBLonger(path));
+                model.Held()[name].zerosAfter = 1ull << 32;
                 break;
             case Change::AnotherOwner:
                 if (!GiveToAnotherAccount(path))
@@ -126,6 +187,8 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
                 return;
         }
     }
+    if (lockNotKept)
+        std::printf("A locked range is read here, as Wine does: that answer is the model's alone\n");
 }
 
 } // namespace

@@ -470,6 +470,75 @@ protected:
                 text += " " + testing::PrintToString(name);
         return text;
     }
+    // What must hold after a run over a folder that some other program changed: `before`
+    // the folder as the recovery looked at it, `name` the one name changed (or empty),
+    // `put` what that name was given, where the change was no removal.
+    void ExpectNothingLostOrFalselyClaimed(const State& s, const MemoryFiles::Nodes& before, const MemoryFiles& files,
+                                           const RecoveryResult& result, const std::wstring& name,
+                                           const MemoryFiles::Node* put, bool lookedAfter)
+    {
+        const EditionFiles& f = Of(s);
+        // A claim is checked against every archive the recovery looked at after the change.
+        auto exempt = [&](int i) { return name == kArchiveNames[i] && !lookedAfter; };
+        const ArchivesEnd claim = result.archives;
+        int fresh = 0;
+        for (int i = 0; i < kArchiveCount; ++i) {
+            const bool isNew = Holds(files, kArchiveNames[i], *f.payload[i]);
+            fresh += isNew ? 1 : 0;
+            if (exempt(i))
+                continue;
+            if (claim == ArchivesEnd::AllNew) {
+                EXPECT_TRUE(isNew) << "claimed complete: " << testing::PrintToString(kArchiveNames[i]);
+            }
+            if (claim == ArchivesEnd::AllOld) {
+                EXPECT_TRUE(Holds(files, kArchiveNames[i], *f.old[i]))
+                    << "claimed undone: " << testing::PrintToString(kArchiveNames[i]);
+            }
+        }
+        const bool anyExempt = exempt(0) || exempt(1) || exempt(2);
+        if (result.outcome != Recovery::Stopped && !anyExempt) {
+            EXPECT_TRUE(fresh == 0 || fresh == kArchiveCount) << "a mix behind " << Named(result);
+        }
+        // "Nothing was changed" only where no archive was: each as it was seen, or as the
+        // other program left it.
+        const bool saysUnchanged = result.outcome == Recovery::NothingToDo ||
+                                   (result.outcome == Recovery::Stopped && result.archives == ArchivesEnd::Untouched);
+        for (int i = 0; saysUnchanged && i < kArchiveCount; ++i) {
+            const std::wstring archive = kArchiveNames[i];
+            const auto is = files.Held().find(archive);
+            const MemoryFiles::Node* was = nullptr;
+            if (archive == name)
+                was = put;
+            else if (before.count(archive))
+                was = &before.at(archive);
+            EXPECT_TRUE(was ? is != files.Held().end() && is->second.kind == was->kind && is->second.bytes == was->bytes
+                            : is == files.Held().end())
+                << "changed, but told unchanged: " << testing::PrintToString(archive) << " " << Named(result);
+        }
+        // Every name told is there to be moved or closed, but one another program changed
+        // after the look.
+        if (result.outcome == Recovery::Stopped && result.problem.failure == PatchFailure::InTheWay) {
+            for (const wchar_t* named : result.inTheWay)
+                if (named && name != named) {
+                    EXPECT_EQ(files.Held().count(named), 1u) << "named, but not there: " << testing::PrintToString(named);
+                }
+        }
+        // A save is removed only with the very bytes the journal lists.
+        for (const auto& node : before) {
+            if (node.first.find(L"save") == std::wstring::npos || node.first == name)
+                continue;
+            const auto is = files.Held().find(node.first);
+            if (is == files.Held().end()) {
+                EXPECT_TRUE(SameBytes(node.second.bytes, *save) && result.savesRemoved)
+                    << "save lost: " << testing::PrintToString(node.first);
+            } else {
+                EXPECT_EQ(is->second.bytes, node.second.bytes) << "save written: " << testing::PrintToString(node.first);
+            }
+        }
+        // One byte past the limit shows a longer file; no read goes further, whatever size a name claims.
+        EXPECT_LE(files.FurthestRead(), std::uint64_t{kLargestArchive} + 1);
+    }
+
     EditionFiles editions_[2];
     Shared junk, save, changedSave;
 };
@@ -548,6 +617,299 @@ TEST_F(RecoveryModel, AHeldFileChangesNothingAndIsToldAsHeld)
         }
     }
     RecordProperty("runs", runs);
+}
+
+// Each answer the disk can give for one name beside its bytes, given to each file of a
+// state in turn. Whatever the answer, nothing that name held is lost, no claim goes
+// beyond what the archives show, and no read goes past the largest archive. A patch
+// file that cannot be vouched for stays and is named; one another program holds is told
+// as held, with nothing named.
+enum class Answer { Held, LockedRange, Unreadable, AnotherOwner, PastFourGiB, CannotTell };
+
+struct AnswerCase {
+    Answer answer;
+    const char* words;
+};
+
+const AnswerCase kAnswers[] = {
+    {Answer::Held, "held open, unshared, by another program"},
+    {Answer::LockedRange, "opens, but another program locked a range of it"},
+    {Answer::Unreadable, "opens, but a read fails (a bad sector)"},
+    {Answer::AnotherOwner, "owned by another account"},
+    // 4 GiB and its own size: a size cut to 32 bits is the bytes' own, an edition's.
+    {Answer::PastFourGiB, "a plain file 4 GiB longer than its bytes"},
+    {Answer::CannotTell, "a name whose kind cannot be told"},
+};
+
+void Give(MemoryFiles::Node& node, Answer answer)
+{
+    switch (answer) {
+    case Answer::Held: node.inUse = true; break;
+    case Answer::LockedRange: node.readFails = FileLayer::Status::InUse; break;
+    case Answer::Unreadable: node.readFails = FileLayer::Status::Other; break;
+    case Answer::AnotherOwner: node.owned = false; break;
+    case Answer::PastFourGiB: node.zerosAfter = 1ull << 32; break;
+    case Answer::CannotTell: node.kind = host::NameKind::CannotTell; break;
+    }
+}
+
+TEST_F(RecoveryModel, EveryAnswerOfTheDiskKeepsWhatCannotBeVouchedFor)
+{
+    constexpr std::uint64_t kStride = 99991;  // a prime: each axis' values still meet
+    int runs = 0;
+    for (std::uint64_t number = 0; number < kStates; number += kStride) {
+        const State s = StateNumber(number);
+        std::set<std::wstring, NoCase> precious;
+        const MemoryFiles folder = Folder(s, precious);
+        for (const auto& node : folder.Held()) {
+            const std::wstring& name = node.first;
+            if (node.second.kind != host::NameKind::File || name == kLockName || name.find(L"save") != std::wstring::npos)
+                continue;
+            const bool archive = name.find(L".dat") != std::wstring::npos;
+            for (const AnswerCase& c : kAnswers) {
+                SCOPED_TRACE(testing::Message() << "state " << number << " (" << Described(s) << "), "
+                                                << testing::PrintToString(name) << " " << c.words);
+                MemoryFiles files = folder;
+                Give(files.Held()[name], c.answer);
+                const MemoryFiles::Nodes given = files.Held();
+                const RecoveryResult result = Recover(files, s.savesAllowed);
+                ++runs;
+                ExpectNothingLostOrFalselyClaimed(s, given, files, result, L"", nullptr, true);
+                const auto is = files.Held().find(name);
+                const MemoryFiles::Node& was = given.at(name);
+                const bool same = is != files.Held().end() && is->second.kind == was.kind &&
+                                  is->second.bytes == was.bytes;
+                const ArchivesEnd claim = result.archives;
+                if (archive && was.kind == host::NameKind::File) {
+                    // The game's own file, of whatever account: replaced only by what the
+                    // claim says it holds now, never removed.
+                    const int i = name == kArchiveNames[0] ? 0 : name == kArchiveNames[1] ? 1 : 2;
+                    EXPECT_TRUE(same || (claim == ArchivesEnd::AllNew && Holds(files, name.c_str(), *Of(s).payload[i])) ||
+                                (claim == ArchivesEnd::AllOld && Holds(files, name.c_str(), *Of(s).old[i])))
+                        << "touched " << Named(result);
+                } else {
+                    EXPECT_TRUE(same) << "touched " << Named(result);
+                }
+                const bool named = std::any_of(std::begin(result.inTheWay), std::end(result.inTheWay),
+                                               [&](const wchar_t* n) { return n && name == n; });
+                const bool toldHeld = result.outcome == Recovery::Stopped &&
+                                      result.problem.failure == PatchFailure::InUse && result.problem.fileName &&
+                                      name == result.problem.fileName;
+                if (toldHeld) {
+                    // Nothing can be told while it is held: nothing changed, nothing named.
+                    EXPECT_TRUE(files.Held().size() == given.size() &&
+                                std::equal(given.begin(), given.end(), files.Held().begin(),
+                                           [](const auto& a, const auto& b) { return a.second.bytes == b.second.bytes; }))
+                        << "changed while held";
+                    EXPECT_FALSE(std::any_of(std::begin(result.inTheWay), std::end(result.inTheWay),
+                                             [](const wchar_t* n) { return n != nullptr; }))
+                        << Named(result);
+                }
+                if (c.answer == Answer::Held) {
+                    EXPECT_TRUE(toldHeld || result.outcome == Recovery::NothingToDo) << Named(result);
+                } else if (!archive || (was.kind != host::NameKind::File && HasEdition(s) && name != kArchiveNames[kArchiveCount - 1])) {
+                    // A patch file, or an archive no plain file beside an "Arc04.dat" of an
+                    // edition: nothing proves it ours.
+                    EXPECT_TRUE(named || toldHeld) << Named(result);
+                }
+                if (HasFailure())
+                    return;
+            }
+        }
+    }
+    RecordProperty("runs", runs);
+}
+
+// A change by another program between the recovery's look and each step it takes: a name
+// given other bytes, made a link or a folder, or removed, right after the recovery has
+// looked at everything and again after each change it makes. Each step looks at its file
+// again first, so whatever came in stays (a payload may go into an archive's place only
+// where the recovery completes), nothing of the player's is lost, and nothing is claimed
+// that the archives it looked at afterwards do not show.
+enum class Swap { Bytes, Link, Folder, Gone };
+
+struct SwapCase {
+    Swap swap;
+    const char* words;
+};
+
+const SwapCase kSwaps[] = {
+    {Swap::Bytes, "given other bytes"},
+    {Swap::Link, "made a link"},
+    {Swap::Folder, "made a folder"},
+    {Swap::Gone, "removed"},
+};
+
+TEST_F(RecoveryModel, AChangeBetweenTheLookAndAStepIsMetByThatStep)
+{
+    const Shared other = std::make_shared<const Bytes>(PatternBytes(900, 31));
+    modelBuffers_.insert(other.get());
+    std::vector<State> starts = {
+        // An undo: a copy put back over the new archive, then the other copy, the staged
+        // files and the journal removed.
+        {{Archive::New, Archive::Old, Archive::Old},
+         {Staged::Absent, Staged::Payload, Staged::Half},
+         {Copy::Old, Copy::Old},
+         Journal::Replacing,
+         true},
+        // A completion: one staged file used, a cut one written again, the journal removed.
+        {{Archive::Old, Archive::Old, Archive::New}, {Staged::Payload, Staged::Half, Staged::Absent}, {},
+         Journal::Replacing, true},
+        // A completion under a journal of its own.
+        {{Archive::New, Archive::Old, Archive::Old}, {}, {}, Journal::None, true},
+        // A completion that removes the saves it found, under the journal that lists them.
+        {{Archive::New, Archive::Old, Archive::Old},
+         {Staged::Absent, Staged::Payload, Staged::Payload},
+         {Copy::Old, Copy::Old},
+         Journal::ReplacingSaves,
+         true},
+    };
+    // And states sampled from the whole count, of those where the recovery changes something.
+    constexpr std::uint64_t kStride = 299993;  // a prime: each axis' values still meet
+    for (std::uint64_t number = 0; number < kStates; number += kStride) {
+        const State s = StateNumber(number);
+        std::set<std::wstring, NoCase> precious;
+        MemoryFiles files = Folder(s, precious);
+        const MemoryFiles::Nodes was = files.Held();
+        Recover(files, s.savesAllowed);
+        const MemoryFiles::Nodes& after = files.Held();
+        const bool changed = after.size() != was.size() ||
+                             !std::equal(was.begin(), was.end(), after.begin(), [](const auto& a, const auto& b) {
+                                 return a.first == b.first && a.second.kind == b.second.kind &&
+                                        (a.second.bytes == b.second.bytes ||
+                                         (a.second.bytes && b.second.bytes && *a.second.bytes == *b.second.bytes));
+                             });
+        if (changed)
+            starts.push_back(s);
+    }
+    std::vector<std::wstring> names = {L"save00.dat", kPreparingName, kReplacingName};
+    for (int i = 0; i < kArchiveCount; ++i)
+        names.insert(names.end(), {kArchiveNames[i], kStagedNames[i], kCopyNames[i]});
+    int runs = 0;
+    for (const State& s : starts) {
+        std::set<std::wstring, NoCase> precious;
+        const MemoryFiles folder = Folder(s, precious);
+        MemoryFiles looking = folder;
+        ObserveRecovery(looking, paths, dir, FindPayload);
+        const std::uint64_t observed = looking.Calls();
+        for (int after = 0;; ++after) {
+            bool fell = false;
+            for (const std::wstring& name : names) {
+                for (const SwapCase& c : kSwaps) {
+                    SCOPED_TRACE(testing::Message() << Described(s) << ": after " << after << " changes, "
+                                                    << testing::PrintToString(name) << " " << c.words);
+                    MemoryFiles files = folder;
+                    MemoryFiles::Node put;
+                    bool swapped = false;
+                    bool madeByTheRun = false;
+                    files.ChangeBetween(observed, after, [&](MemoryFiles::Nodes& nodes) {
+                        // Only a name that is there is changed.
+                        const auto found = nodes.find(name);
+                        if (found == nodes.end())
+                            return;
+                        swapped = true;
+                        madeByTheRun = files.Made(name);
+                        put = MemoryFiles::Node{};
+                        switch (c.swap) {
+                        case Swap::Bytes: put.bytes = other; break;
+                        case Swap::Link: put.kind = host::NameKind::Link; break;
+                        case Swap::Folder: put.kind = host::NameKind::Folder; break;
+                        case Swap::Gone: nodes.erase(found); return;
+                        }
+                        found->second = put;
+                    });
+                    const RecoveryResult result = Recover(files, s.savesAllowed);
+                    fell = fell || files.ChangedAt() != 0;
+                    if (!swapped)
+                        continue;
+                    ++runs;
+                    Interned(files);
+                    const bool gone = c.swap == Swap::Gone;
+                    ExpectNothingLostOrFalselyClaimed(s, folder.Held(), files, result, name, gone ? nullptr : &put,
+                                                      files.LastLookAt(name) >= files.ChangedAt());
+                    // What came in stays; into an archive's place a payload may go, where
+                    // the recovery completes.
+                    if (!gone) {
+                        const auto is = files.Held().find(name);
+                        const bool stays = is != files.Held().end() && is->second.kind == put.kind &&
+                                           is->second.bytes == put.bytes;
+                        int archive = -1;
+                        for (int i = 0; i < kArchiveCount; ++i)
+                            archive = name == kArchiveNames[i] ? i : archive;
+                        const bool completed = archive >= 0 && c.swap == Swap::Bytes &&
+                                               Holds(files, name.c_str(), *Of(s).payload[archive]) &&
+                                               (result.outcome == Recovery::Completed ||
+                                                result.archives == ArchivesEnd::AllNew || result.archives == ArchivesEnd::Mixed);
+                        // A staged file the run has just written is its own until it reads it
+                        // back; one that does not read back as its payload then goes, since a
+                        // disk can lose bytes it took. Bytes swapped in that moment go with it.
+                        const bool ownStaged = madeByTheRun && name.find(L".qvn") != std::wstring::npos;
+                        EXPECT_TRUE(stays || completed || ownStaged) << "lost what came in: " << Named(result);
+                    }
+                    // Whatever else nothing proves ours stays as it was.
+                    for (const std::wstring& kept : precious) {
+                        if (kept == name)
+                            continue;
+                        const auto was = folder.Held().find(kept);
+                        const auto is = files.Held().find(kept);
+                        EXPECT_TRUE(is != files.Held().end() && is->second.kind == was->second.kind &&
+                                    is->second.bytes == was->second.bytes)
+                            << "touched: " << testing::PrintToString(kept);
+                    }
+                    if (HasFailure())
+                        return;
+                }
+            }
+            // Past the recovery's last change nothing more falls between its steps.
+            if (!fell)
+                break;
+        }
+    }
+    std::printf("%d runs over %zu states\n", runs, starts.size());
+    RecordProperty("runs", runs);
+}
+
+// A recovery's own journal is written only to complete: whatever else it says, it never
+// lets an undo start. Anyone can write a journal that verifies; one that marks a
+// completion and lists the old archives beside it is still a completion's.
+TEST_F(RecoveryModel, AJournalOfACompletionNeverUndoes)
+{
+    struct Start {
+        State state;
+        Now ends;
+    };
+    const Start starts[] = {
+        // Copies that would undo the one new archive: completed.
+        {{{Archive::New, Archive::Old, Archive::Old}, {}, {Copy::Old, Copy::Old}, Journal::None, true}, Now::New},
+        // No archive new, every one as the journal lists it: a completion never begins
+        // there, so the journal proves nothing and is named.
+        {{{Archive::Old, Archive::Old, Archive::Old}, {}, {}, Journal::None, true}, Now::Old},
+    };
+    for (const Start& start : starts) {
+        const State& s = start.state;
+        SCOPED_TRACE(Described(s));
+        JournalContents completing;
+        completing.edition = s.edition;
+        completing.completing = true;
+        ASSERT_TRUE(SaveFolderMark(dir, completing.saveFolder));
+        for (int i = 0; i < kArchiveCount; ++i) {
+            completing.archives[i].existed = true;
+            completing.archives[i].size = static_cast<std::uint32_t>(Of(s).old[i]->size());
+            ASSERT_TRUE(host::ComputeSha256(Of(s).old[i]->data(), Of(s).old[i]->size(), completing.archives[i].sha256));
+        }
+        std::set<std::wstring, NoCase> precious;
+        MemoryFiles files = Folder(s, precious);
+        files.Put(kPreparingName, Encoded(completing));
+        const RecoveryResult result = Recover(files, s.savesAllowed);
+        EXPECT_NE(result.outcome, Recovery::Undone) << Named(result);
+        EXPECT_NE(result.archives, ArchivesEnd::AllOld) << Named(result);
+        EXPECT_EQ(ArchivesNow(files, s), start.ends) << Named(result);
+        if (start.ends == Now::Old) {
+            EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay) << Named(result);
+            EXPECT_TRUE(result.inTheWay[0] && std::wstring(result.inTheWay[0]) == kPreparingName) << Named(result);
+            EXPECT_EQ(files.Held().count(kPreparingName), 1u);
+        }
+    }
 }
 
 // A recovery killed at each of its own changes, the write it falls on half done: its
