@@ -274,32 +274,32 @@ bool BenchPatch(const std::wstring& parent)
 }
 
 // The 200 saves removed as the patch removes them, against deleting them by name, each
-// run on a fresh folder; and what finding them before the first write costs.
+// run on a fresh installation as the patch meets it; and what finding them before the
+// first write costs.
 bool BenchSaveRemoval(const std::wstring& parent)
 {
     std::vector<double> ours, plain, finding;
     bool allGone = true;
-    const std::wstring dir = Join(parent, L"Saves");
-    MakeFolders(dir);
-    const VLib3::VPath saveDir(dir.c_str());
+    const std::vector<std::wstring> names = AllSaveNames();
     for (int run = 0; run < kRuns; ++run) {
-        AddAllSaves(dir);
-        FoundSaves found;
         {
+            TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
+            AddAllSaves(sample.Dir());
+            FoundSaves found;
             HeldSaves saves(found);
             double t = NowSeconds();
-            saves.Find(saveDir);
+            saves.Find(VLib3::VPath(sample.Dir().c_str()));
             finding.push_back(NowSeconds() - t);
             t = NowSeconds();
             saves.Remove();
             ours.push_back(NowSeconds() - t);
+            allGone = found.Count() == kSaveSlots && !FileExists(sample.File(L"Qsave99.dat")) && allGone;
         }
-        allGone = found.Count() == kSaveSlots && allGone;
-        AddAllSaves(dir);
-        const std::vector<std::wstring> names = AllSaveNames();
+        TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
+        AddAllSaves(sample.Dir());
         const double t = NowSeconds();
         for (const std::wstring& name : names)
-            allGone = DeleteFileW(Join(dir, name).c_str()) && allGone;
+            allGone = DeleteFileW(Join(sample.Dir(), name).c_str()) && allGone;
         plain.push_back(NowSeconds() - t);
     }
     if (!allGone)
