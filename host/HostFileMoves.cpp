@@ -67,7 +67,7 @@ FileStatus MoveFileTo(const wchar_t* source, const wchar_t* target, bool replace
     // Windows would move the link; Wine moves what it points to.
     const NameKind kind = KindOf(source);
     switch (kind) {
-    case NameKind::Absent:
+    case NameKind::None:
         return FileStatus::NotFound;
     case NameKind::Link:
     case NameKind::CannotTell:

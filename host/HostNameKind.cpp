@@ -55,7 +55,7 @@ NameKind KindOf(const wchar_t* path)
     const FileHandle file = OpenName(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      FILE_FLAG_BACKUP_SEMANTICS);
     if (!file)
-        return LastFileStatus() == FileStatus::NotFound ? NameKind::Absent : NameKind::CannotTell;
+        return LastFileStatus() == FileStatus::NotFound ? NameKind::None : NameKind::CannotTell;
     return KindOfOpen(file.Get(), path);
 }
 

@@ -13,7 +13,7 @@ namespace host {
 // CannotTell: the name is there but what it is could not be read (its attributes, or
 // where it really lies): never a file of the program's own, never followed, never removed.
 enum class NameKind {
-    Absent,
+    None,  // nothing of that name
     File,
     Folder,
     Link,  // a symbolic link or junction (on Windows), or a name that lies elsewhere (Wine)

@@ -12,7 +12,7 @@ ArchiveSize MeasureArchiveSize(FileLayer& files, const VLib3::VPath& archive)
     ArchiveSize measured;
     measured.kind = files.KindOf(archive.Text());
     switch (measured.kind) {
-    case host::NameKind::Absent:
+    case host::NameKind::None:
         return measured;
     case host::NameKind::File:
         break;

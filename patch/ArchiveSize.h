@@ -11,7 +11,7 @@ struct ArchiveSize {
     // Ok: `bytes` holds the size. NotFound. Link: a name that is no plain file (a link, a
     // folder, one whose kind cannot be told), never opened. Otherwise what stopped the open.
     FileLayer::Status status = FileLayer::Status::NotFound;
-    host::NameKind kind = host::NameKind::Absent;  // what the name was when first looked at
+    host::NameKind kind = host::NameKind::None;  // what the name was when first looked at
     std::uint64_t bytes = 0;                       // past 4 GiB too
 
     // Unknown for anything but a plain file of an edition's size.

@@ -75,7 +75,7 @@ PatchResult ReplaceArchives(FileLayer& files, const PatchPaths& paths, const Jou
         result.archivesMixed = PutArchivesBack(files, paths, journal, replaced).Failed();
         // What cannot go now stays in the journal's care; the next start removes it.
         if (!result.archivesMixed)
-            DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
+            RemovePatchFiles(files, paths, paths.replacing, kReplacingName);
         return result;
     }
     return kStepDone;
@@ -104,7 +104,7 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
     return kStepDone;
 }
 
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VPath& journalPath,
+PatchResult RemovePatchFiles(FileLayer& files, const PatchPaths& paths, const VPath& journalPath,
                               const wchar_t* journalName)
 {
     PatchResult first = kStepDone;

@@ -63,5 +63,5 @@ PatchResult PutArchivesBack(FileLayer& files, const PatchPaths& paths, const Jou
 
 // The staged files and copies go, then the journal at `journalPath` (either name), so
 // that whatever an interruption leaves stays under the journal.
-PatchResult DiscardPatchFiles(FileLayer& files, const PatchPaths& paths, const VLib3::VPath& journalPath,
+PatchResult RemovePatchFiles(FileLayer& files, const PatchPaths& paths, const VLib3::VPath& journalPath,
                               const wchar_t* journalName);

@@ -37,12 +37,12 @@ struct JournalContents {
 bool SaveFolderMark(const VLib3::VPath& saveDir, unsigned char (&mark)[32]);
 
 enum class JournalState {
-    Absent,       // no file or folder of that name
+    None,         // no file or folder of that name
     Verified,     // a whole journal: its format mark and checksum hold
     NotAJournal,  // something of that name that is no journal (damaged, in the way, a folder, unreadable)
 };
 struct JournalRead {
-    JournalState state = JournalState::Absent;
+    JournalState state = JournalState::None;
     bool held = false;  // another program holds the file: what it is cannot be told now
     JournalContents contents;
 };

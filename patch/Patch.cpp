@@ -184,7 +184,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
         saves.Remove();
-    DiscardPatchFiles(files, paths, paths.replacing, kReplacingName);
+    RemovePatchFiles(files, paths, paths.replacing, kReplacingName);
     return kApplied;
 }
 

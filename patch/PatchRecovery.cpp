@@ -81,7 +81,7 @@ public:
             JournalContents journal;
             journal.edition = seen_.edition;
             journal.completing = true;
-            ownJournal_ = seen_.journals[kPreparing] == JournalState::Absent ? kPreparing : kReplacing;
+            ownJournal_ = seen_.journals[kPreparing] == JournalState::None ? kPreparing : kReplacing;
             PatchResult written = WriteJournalAt(files_, JournalPath(ownJournal_), JournalName(ownJournal_), journal);
             if (written.Failed()) {
                 ownJournal_ = -1;
@@ -97,7 +97,7 @@ public:
                 return StepFailed(PatchFailure::DamagedProgram, kArchiveNames[i]);
             const ArchivePaths& archive = paths_.archives[i];
             const SeenFile& staged = seen_.staged[i];
-            if (staged.Present()) {
+            if (staged.Exists()) {
                 PatchResult still = StillAsSeen(archive.staged, staged, payload, false, kStagedNames[i]);
                 if (still.Failed())
                     return still;
@@ -116,7 +116,7 @@ public:
                 continue;
             const ArchivePaths& archive = paths_.archives[i];
             const host::NameKind kind = files_.KindOf(archive.target.Text());
-            if (kind != host::NameKind::File && kind != host::NameKind::Absent)
+            if (kind != host::NameKind::File && kind != host::NameKind::None)
                 return NotAsSeen(kArchiveNames[i]);
             PatchResult replaced = ReplaceArchive(files_, archive.staged, archive.target, kArchiveNames[i]);
             if (replaced.Failed())
@@ -215,7 +215,7 @@ public:
             fresh += now.payload ? 1 : 0;
             const bool before = journal && (journal->archives[i].existed
                                                 ? (i < kLast ? now.recorded : now.PlainOwnFile() && !now.payload)
-                                                : !now.Present());
+                                                : !now.Exists());
             asBefore += before ? 1 : 0;
         }
         mixed = fresh > 0 && fresh < kArchiveCount;
@@ -289,11 +289,11 @@ RecoveryResult Act(FileLayer& files, const PatchPaths& paths, const VPath& saveD
 bool AnyOwnName(FileLayer& files, const PatchPaths& paths)
 {
     for (int i = 0; i < kArchiveCount; ++i)
-        if (files.KindOf(paths.archives[i].staged.Text()) != host::NameKind::Absent ||
-            files.KindOf(paths.archives[i].copy.Text()) != host::NameKind::Absent)
+        if (files.KindOf(paths.archives[i].staged.Text()) != host::NameKind::None ||
+            files.KindOf(paths.archives[i].copy.Text()) != host::NameKind::None)
             return true;
-    return files.KindOf(paths.preparing.Text()) != host::NameKind::Absent ||
-           files.KindOf(paths.replacing.Text()) != host::NameKind::Absent;
+    return files.KindOf(paths.preparing.Text()) != host::NameKind::None ||
+           files.KindOf(paths.replacing.Text()) != host::NameKind::None;
 }
 
 } // namespace

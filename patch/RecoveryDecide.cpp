@@ -8,13 +8,13 @@ constexpr int kLast = kArchiveCount - 1;
 
 bool IsPlain(const SeenFile& file)
 {
-    return file.kind == host::NameKind::File || file.kind == host::NameKind::Absent;
+    return file.kind == host::NameKind::File || file.kind == host::NameKind::None;
 }
 
 // The archive as the journal gives it before the patch: its bytes, or no file at all.
 bool AsBefore(const SeenFile& archive, const ArchiveMeasure& record)
 {
-    return record.existed ? archive.recorded : !archive.Present();
+    return record.existed ? archive.recorded : !archive.Exists();
 }
 
 void Name(RecoveryPlan& plan, const wchar_t* name)
@@ -47,16 +47,16 @@ bool AgreesWithJournal(const RecoverySnapshot& seen)
     return journal != nullptr;
 }
 
-void NameEveryPresent(const RecoverySnapshot& seen, RecoveryPlan& plan)
+void NameEveryPatchFile(const RecoverySnapshot& seen, RecoveryPlan& plan)
 {
     for (int i = 0; i < kArchiveCount; ++i) {
-        if (seen.staged[i].Present())
+        if (seen.staged[i].Exists())
             Name(plan, kStagedNames[i]);
-        if (seen.copies[i].Present())
+        if (seen.copies[i].Exists())
             Name(plan, kCopyNames[i]);
     }
     for (int j = 0; j < kJournalNames; ++j)
-        if (seen.journals[j] != JournalState::Absent)
+        if (seen.journals[j] != JournalState::None)
             Name(plan, j == kPreparing ? kPreparingName : kReplacingName);
 }
 
@@ -66,12 +66,12 @@ bool HasSomethingToEnd(const RecoverySnapshot& seen)
 {
     int fresh = 0;
     for (int i = 0; i < kArchiveCount; ++i) {
-        if (seen.staged[i].Present() || seen.copies[i].Present())
+        if (seen.staged[i].Exists() || seen.copies[i].Exists())
             return true;
         fresh += seen.archives[i].payload ? 1 : 0;
     }
-    return seen.lockInTheWay || seen.journals[kPreparing] != JournalState::Absent ||
-           seen.journals[kReplacing] != JournalState::Absent || (fresh > 0 && fresh < kArchiveCount);
+    return seen.lockInTheWay || seen.journals[kPreparing] != JournalState::None ||
+           seen.journals[kReplacing] != JournalState::None || (fresh > 0 && fresh < kArchiveCount);
 }
 
 } // namespace
@@ -100,7 +100,7 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
     if (seen.edition == EditionUnknown) {
         // Nothing to compare the files with: none of them can be proven ours.
         plan.row = "Arc04.dat of no edition";
-        NameEveryPresent(seen, plan);
+        NameEveryPatchFile(seen, plan);
         return plan;
     }
     bool isNew[kArchiveCount] = {};
@@ -149,19 +149,19 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
         // A staged file is ours by its payload, or, under a journal, as a cut write left it.
         const SeenFile& staged = seen.staged[i];
         const bool stagedOurs = staged.PlainOwnFile() && (staged.payload || (trusted && staged.partOfPayload));
-        if (staged.Present() && !stagedOurs) {
+        if (staged.Exists() && !stagedOurs) {
             Name(plan, kStagedNames[i]);
             stagedBlocks = stagedBlocks || plan.steps[i] == ArchiveStep::Complete;
         } else {
-            plan.removeStaged[i] = staged.Present() && plan.steps[i] != ArchiveStep::Complete;
+            plan.removeStaged[i] = staged.Exists() && plan.steps[i] != ArchiveStep::Complete;
         }
         // A copy is ours by the bytes the journal gives; the last archive is never copied.
         const SeenFile& copy = seen.copies[i];
         const bool copyOurs = i < kLast && copy.PlainOwnFile() && trusted && copy.recorded;
-        if (copy.Present() && !copyOurs)
+        if (copy.Exists() && !copyOurs)
             Name(plan, kCopyNames[i]);
         else
-            plan.removeCopy[i] = copy.Present() && plan.steps[i] != ArchiveStep::PutBack;
+            plan.removeCopy[i] = copy.Exists() && plan.steps[i] != ArchiveStep::PutBack;
     }
     for (int j = 0; j < kJournalNames; ++j) {
         if (seen.journals[j] == JournalState::NotAJournal || (seen.journals[j] == JournalState::Verified && !trusted))
@@ -176,8 +176,8 @@ RecoveryPlan DecideRecovery(const RecoverySnapshot& seen)
     for (ArchiveStep step : plan.steps)
         anyComplete = anyComplete || step == ArchiveStep::Complete;
     plan.writeJournal = anyComplete && !journal;
-    const bool journalBlocks = plan.writeJournal && seen.journals[kPreparing] != JournalState::Absent &&
-                               seen.journals[kReplacing] != JournalState::Absent;
+    const bool journalBlocks = plan.writeJournal && seen.journals[kPreparing] != JournalState::None &&
+                               seen.journals[kReplacing] != JournalState::None;
     if (seen.lockInTheWay || !archivesPlain || stagedBlocks || journalBlocks) {
         // The archives cannot be ended now: nothing is changed at all.
         const RecoveryPlan stopped = plan;

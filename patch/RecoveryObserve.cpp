@@ -146,7 +146,7 @@ RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, cons
         }
         const VPath* journals[kJournalNames] = {&paths.preparing, &paths.replacing};
         for (int j = 0; j < kJournalNames; ++j)
-            seen.journals[j] = files.KindOf(journals[j]->Text()) == host::NameKind::Absent ? JournalState::Absent
+            seen.journals[j] = files.KindOf(journals[j]->Text()) == host::NameKind::None ? JournalState::None
                                                                                           : JournalState::NotAJournal;
         for (int i = 0; i < last; ++i)
             seen.archives[i].kind = files.KindOf(paths.archives[i].target.Text());

@@ -15,7 +15,7 @@
 
 // One name, as it was seen.
 struct SeenFile {
-    host::NameKind kind = host::NameKind::Absent;
+    host::NameKind kind = host::NameKind::None;
     bool owned = true;           // false only where Windows says another account owns it
     bool held = false;           // another program holds it (the game, a virus scanner): not read now
     bool whole = false;          // read to its end, no longer than it can be
@@ -25,7 +25,7 @@ struct SeenFile {
     bool partOfPayload = false;  // a beginning of its payload, or zeros no longer than it: a cut write
     bool recorded = false;       // holds the bytes the journal gives for its archive
 
-    bool Present() const { return kind != host::NameKind::Absent; }
+    bool Exists() const { return kind != host::NameKind::None; }
     bool PlainOwnFile() const { return kind == host::NameKind::File && owned; }
 };
 

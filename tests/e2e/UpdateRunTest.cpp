@@ -46,7 +46,7 @@ TEST_F(UpdateRunTest, ReportsAGameThatIsNotInstalled)
     struct Case {
         const char* name;
         bool registered;
-        bool arc04Present;
+        bool arc04Exists;
     };
     const Case cases[] = {
         {"no registry entry", false, true},
@@ -57,7 +57,7 @@ TEST_F(UpdateRunTest, ReportsAGameThatIsNotInstalled)
         TestGame game(gameDir_, EditionNormal, kInstalled);
         if (!c.registered)
             RemoveInstallLocation();
-        if (!c.arc04Present)
+        if (!c.arc04Exists)
             DeleteFileW(Join(game.Dir(), L"Arc04.dat").c_str());
         UpdateRun run(UpdateExe());
         ExpectOnlyMessage(run, texts::kNotInstalled);

@@ -37,7 +37,7 @@ Status MemoryFiles::NotAFile(host::NameKind kind)
         return Status::Link;
     case host::NameKind::Folder:
         return Status::Denied;
-    case host::NameKind::Absent:
+    case host::NameKind::None:
         return Status::NotFound;
     default:
         return Status::Other;
@@ -145,7 +145,7 @@ Status MemoryFiles::ProbeNewFile(const wchar_t* path)
 host::NameKind MemoryFiles::KindOf(const wchar_t* path)
 {
     const auto found = nodes_.find(NameOf(path));
-    return found == nodes_.end() ? host::NameKind::Absent : found->second.kind;
+    return found == nodes_.end() ? host::NameKind::None : found->second.kind;
 }
 
 Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)

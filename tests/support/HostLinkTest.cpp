@@ -47,7 +47,7 @@ TEST_F(HostLink, ALinkIsNeverRemovedMovedOrTakenThrough)
         MakeSymbolicLink(link, c.pointsTo);
         const bool seen = FileExists(c.pointsTo);
         // Wine cannot open a link to nothing at all
-        EXPECT_EQ(host::KindOf(link.c_str()), seen ? host::NameKind::Link : host::NameKind::Absent);
+        EXPECT_EQ(host::KindOf(link.c_str()), seen ? host::NameKind::Link : host::NameKind::None);
 
         // A link to a folder is refused as a folder is.
         const FileStatus removed = host::RemoveFile(link.c_str());
@@ -91,7 +91,7 @@ TEST_F(HostLink, FilesAndFoldersOfTheirOwnAreNoLinks)
     WriteFileBytes(file, bytes);
     EXPECT_EQ(host::KindOf(file.c_str()), host::NameKind::File);
     EXPECT_EQ(host::KindOf(links.c_str()), host::NameKind::Folder);
-    EXPECT_EQ(host::KindOf(Join(links, L"missing.qv").c_str()), host::NameKind::Absent);
+    EXPECT_EQ(host::KindOf(Join(links, L"missing.qv").c_str()), host::NameKind::None);
     // A folder of a lock's name is nobody's lock and no other copy running.
     const std::wstring folder = temp.Folder(L"links\\Patch.qvl");
     EXPECT_EQ(host::FileLock().TryTake(folder.c_str()), FileStatus::Exists);
