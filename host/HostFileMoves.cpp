@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <utility>
 
 namespace host {
 namespace {
@@ -144,6 +145,36 @@ FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes)
     if (!HoldsBytes(file.Get(), bytes, read))
         return read ? FileStatus::Exists : LastFileStatus();
     return RemoveOpenFile(file.Get());
+}
+
+FileStatus OpenFileToRemove(const wchar_t* path, FileHandle& file)
+{
+    // As RemoveFileHolding opens it, but held from the look at its bytes to its removal,
+    // so that they need not be read again. A file another program holds for writing,
+    // or shares with nobody, is refused here.
+    FileHandle opened = OpenName(path, DELETE | GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!opened)
+        return LastFileStatus();
+    const NameKind kind = KindOfOpen(opened.Get(), path);
+    if (kind != NameKind::File)
+        return NotAPlainFile(kind);
+    file = std::move(opened);
+    return FileStatus::Ok;
+}
+
+FileStatus RemoveHeldFile(FileHandle& file, std::uint64_t size)
+{
+    const FileHandle held = std::move(file);
+    if (!held)
+        return FileStatus::Other;
+    // Windows lets nobody write it while it is held; a program beyond its sharing (a Unix
+    // one beside Wine) still could, and the length is a look that costs no read.
+    LARGE_INTEGER now{};
+    if (!GetFileSizeEx(held.Get(), &now))
+        return LastFileStatus();
+    if (static_cast<std::uint64_t>(now.QuadPart) != size)
+        return FileStatus::Exists;
+    return RemoveOpenFile(held.Get());
 }
 
 } // namespace host

@@ -13,7 +13,6 @@ namespace {
 // system folder on first use.
 struct BCryptFunctions {
     decltype(&BCryptOpenAlgorithmProvider) openAlgorithmProvider = nullptr;
-    decltype(&BCryptCloseAlgorithmProvider) closeAlgorithmProvider = nullptr;
     decltype(&BCryptCreateHash) createHash = nullptr;
     decltype(&BCryptHashData) hashData = nullptr;
     decltype(&BCryptFinishHash) finishHash = nullptr;
@@ -22,17 +21,19 @@ struct BCryptFunctions {
     BCryptFunctions()
     {
         Find("BCryptOpenAlgorithmProvider", &openAlgorithmProvider);
-        Find("BCryptCloseAlgorithmProvider", &closeAlgorithmProvider);
         Find("BCryptCreateHash", &createHash);
         Find("BCryptHashData", &hashData);
         Find("BCryptFinishHash", &finishHash);
         Find("BCryptDestroyHash", &destroyHash);
+        // Opened once: finding and loading a provider is the costly part of a hash, and a
+        // patch hashes once for each save.
+        if (Complete() && openAlgorithmProvider(&sha256, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
+            sha256 = nullptr;
     }
 
     bool Complete() const
     {
-        return openAlgorithmProvider && closeAlgorithmProvider && createHash && hashData && finishHash &&
-               destroyHash;
+        return openAlgorithmProvider && createHash && hashData && finishHash && destroyHash;
     }
 
     template <typename Function>
@@ -41,8 +42,9 @@ struct BCryptFunctions {
         *function = library.Find<Function>(name);
     }
 
-    // Loaded on first use and kept until the program ends.
+    // Loaded on first use and kept until the program ends, as is the provider.
     SystemLibrary library{L"bcrypt.dll"};
+    BCRYPT_ALG_HANDLE sha256 = nullptr;
 };
 
 const BCryptFunctions& BCrypt()
@@ -51,22 +53,18 @@ const BCryptFunctions& BCrypt()
     return functions;
 }
 
-// Owns the provider and the hash object for one computation.
+// Owns the hash object for one computation.
 class Sha256Session {
 public:
     explicit Sha256Session(const BCryptFunctions& bcrypt) : bcrypt_(bcrypt)
     {
-        if (bcrypt_.openAlgorithmProvider(&algorithm_, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0)
-            algorithm_ = nullptr;
-        else if (bcrypt_.createHash(algorithm_, &hash_, nullptr, 0, nullptr, 0, 0) != 0)
+        if (!bcrypt_.sha256 || bcrypt_.createHash(bcrypt_.sha256, &hash_, nullptr, 0, nullptr, 0, 0) != 0)
             hash_ = nullptr;
     }
     ~Sha256Session()
     {
         if (hash_)
             bcrypt_.destroyHash(hash_);
-        if (algorithm_)
-            bcrypt_.closeAlgorithmProvider(algorithm_, 0);
     }
     Sha256Session(const Sha256Session&) = delete;
     Sha256Session& operator=(const Sha256Session&) = delete;
@@ -98,7 +96,6 @@ public:
 
 private:
     const BCryptFunctions& bcrypt_;
-    BCRYPT_ALG_HANDLE algorithm_ = nullptr;
     BCRYPT_HASH_HANDLE hash_ = nullptr;
 };
 

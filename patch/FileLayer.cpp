@@ -51,6 +51,11 @@ public:
     {
         return host::RemoveFileHolding(path, bytes);
     }
+    Status OpenToRemove(const wchar_t* path, Handle& file) override { return host::OpenFileToRemove(path, file); }
+    Status RemoveOpen(Handle& file, const wchar_t*, std::uint64_t size) override
+    {
+        return host::RemoveHeldFile(file, size);
+    }
 
     Status TakeLock(const wchar_t* path, Lock& lock) override { return lock.TryTake(path); }
     void Pause(unsigned milliseconds) override { host::PauseMilliseconds(milliseconds); }

@@ -44,6 +44,14 @@ public:
     // all looked at on the one handle that removes it: Exists for other bytes, Link for
     // no plain file, both left as they are.
     virtual Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) = 0;
+    // Opens a plain file of its own to be read now and removed later through the same
+    // handle, shared for reading only: while it is held nobody else writes, renames or
+    // removes it, so its bytes stay those read. Link for no plain file of its own.
+    virtual Status OpenToRemove(const wchar_t* path, Handle& file) = 0;
+    // Removes the file held by `file` (opened by OpenToRemove by the name path) through
+    // that handle, while it is still `size` bytes long, and closes it whatever the
+    // outcome: Exists for another length, and the file stays.
+    virtual Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) = 0;
 
     // Holding and waiting.
     // The lock file at path, held in `lock` until its end: Ok when held now, InUse when

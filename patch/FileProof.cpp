@@ -30,12 +30,19 @@ bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, Chunk
 {
     FileLayer::Status unused;
     FileLayer::Status& status = failed ? *failed : unused;
+    FileLayer::Handle file;
+    status = files.OpenToRead(path.Text(), file);
+    return status == FileLayer::Status::Ok && ReadBounded(files, file, limit, reader, size, &status);
+}
+
+bool ReadBounded(FileLayer& files, FileLayer::Handle& file, std::uint64_t limit, ChunkReader& reader,
+                 std::uint64_t* size, FileLayer::Status* failed)
+{
+    FileLayer::Status unused;
+    FileLayer::Status& status = failed ? *failed : unused;
+    status = FileLayer::Status::Ok;
     if (limit > kLargestArchive)
         limit = kLargestArchive;
-    LayerFile file(files);
-    status = file.OpenToRead(path.Text());
-    if (status != FileLayer::Status::Ok)
-        return false;
     unsigned char chunk[16 * 1024];
     std::uint64_t offset = 0;
     for (;;) {
@@ -43,7 +50,7 @@ bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, Chunk
         const std::uint64_t room = limit + 1 - offset;
         const std::uint32_t want = room < sizeof chunk ? static_cast<std::uint32_t>(room) : sizeof chunk;
         std::uint32_t got = 0;
-        status = file.Read(chunk, want, &got);
+        status = files.Read(file, chunk, want, &got);
         if (status != FileLayer::Status::Ok)
             return false;
         if (got > want)

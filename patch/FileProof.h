@@ -41,8 +41,12 @@ protected:
 bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, ChunkReader& reader,
                  std::uint64_t* size, FileLayer::Status* failed = nullptr);
 
-template <typename Fn>
-bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, std::uint64_t* size, Fn take,
+// The same, of a file the caller opened, read from where it stands (its start).
+bool ReadBounded(FileLayer& files, FileLayer::Handle& file, std::uint64_t limit, ChunkReader& reader,
+                 std::uint64_t* size, FileLayer::Status* failed = nullptr);
+
+template <typename Source, typename Fn>
+bool ReadBounded(FileLayer& files, Source&& source, std::uint64_t limit, std::uint64_t* size, Fn take,
                  FileLayer::Status* failed = nullptr)
 {
     struct Reader final : ChunkReader {
@@ -53,7 +57,7 @@ bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit
         }
         Fn& f_;
     } reader(take);
-    return ReadBounded(files, path, limit, reader, size, failed);
+    return ReadBounded(files, source, limit, reader, size, failed);
 }
 
 // True when the file holds exactly these bytes, length included.

@@ -185,10 +185,11 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     journal.archives[kArchiveCount - 1].existed = files.Exists(paths.archives[kArchiveCount - 1].target.Text());
     if (CheckDiskSpace(files, info.installDir, payloads, journal) != PatchFailure::None)
         return StepFailed(PatchFailure::DiskFull);
-    // The saves as they are before anything changes: only these, with these bytes, may go.
-    // A save the player writes after this, or changes, stays.
+    // The saves as they are before anything changes: only these, with these bytes, may go,
+    // and nobody changes them while they are held. A save written after this stays.
+    HeldSaves saves(journal.saves, files);
     if (removeSaves)
-        journal.saves = FindSaves(info.saveDir, files);
+        saves.Find(info.saveDir);
     {
         PatchFilesMade made(files);
         result = Prepare(files, paths, payloads, journal, made);
@@ -202,7 +203,7 @@ PatchResult Patch(const InstallInfo& info, bool removeSaves, FileLayer& files, c
     // The saves go only once the new archives are all in place, and before the journal:
     // a start after an interruption here still knows the player's choice.
     if (removeSaves)
-        RemoveFoundSaves(info.saveDir, journal.saves, files);
+        saves.Remove();
     RemovePatchFiles(files, paths, paths.replacing, kReplacingName);
     return kApplied;
 }

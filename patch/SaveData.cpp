@@ -9,7 +9,7 @@ using VLib3::VPath;
 
 namespace {
 
-constexpr int kNameCapacity = 12;  // "Qsave00.dat" and its terminator
+constexpr int kNameCapacity = kSaveNameCapacity;
 
 void SaveNameOf(int slot, wchar_t (&name)[kNameCapacity])
 {
@@ -84,7 +84,7 @@ void EachSave(const VPath& saveDir, FileLayer& files, Each each)
             continue;
         VPath path = saveDir;
         path.Append(name);
-        each(slot, path);
+        each(slot, name, path);
     }
 }
 
@@ -98,28 +98,57 @@ int FoundSaves::Count() const
     return count;
 }
 
-FoundSaves FindSaves(const VPath& saveDir, FileLayer& files)
+void HeldSaves::Hold(int slot, const wchar_t* name, const VPath& path)
 {
-    FoundSaves saves;
+    // Opened only where it is a plain file of its own: a link is never read through.
+    FileLayer::Handle& held = held_[slot];
+    if (files_.OpenToRemove(path.Text(), held) != FileLayer::Status::Ok)
+        return;
+    host::Sha256 sha;
+    std::uint64_t size = 0;
+    const bool read = ReadBounded(files_, held, kLargestSave, &size,
+                                  [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t) {
+                                      return sha.Add(bytes, count);
+                                  });
+    if (!read || !sha.Finish(found_.bytes[slot].sha256)) {
+        held.Close();
+        return;
+    }
+    found_.bytes[slot].size = size;
+    found_.found[slot] = true;
+    for (int i = 0; i < kNameCapacity; ++i)
+        names_[slot][i] = name[i];
+}
+
+void HeldSaves::Find(const VPath& saveDir)
+{
+    saveDir_ = saveDir;
     try {
-        EachSave(saveDir, files, [&](int slot, const VPath& path) {
-            // Read only where it is a plain file of its own: a link is never read through.
-            host::Sha256 sha;
-            std::uint64_t size = 0;
-            const bool read = ReadBounded(files, path, kLargestSave, &size,
-                                          [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t) {
-                                              return sha.Add(bytes, count);
-                                          });
-            if (!read || !sha.Finish(saves.bytes[slot].sha256))
-                return;
-            saves.bytes[slot].size = size;
-            saves.found[slot] = true;
-        });
+        EachSave(saveDir, files_, [&](int slot, const wchar_t* name, const VPath& path) { Hold(slot, name, path); });
     } catch (const std::exception&) {
         // Out of memory in the listing: no save is listed, so none goes.
-        return FoundSaves();
+        found_ = FoundSaves();
+        for (FileLayer::Handle& held : held_)
+            held.Close();
     }
-    return saves;
+}
+
+void HeldSaves::Remove()
+{
+    try {
+        for (int slot = 0; slot < kSaveSlots; ++slot) {
+            if (!found_.found[slot])
+                continue;
+            // Checked as the listing was: the path fits.
+            VPath path = saveDir_;
+            path.Append(names_[slot]);
+            // A read-only save stays too; the result is not examined.
+            files_.RemoveOpen(held_[slot], path.Text(), found_.bytes[slot].size);
+        }
+    } catch (const std::exception&) {
+        // The support library's errors: the patch is in, and what save removal came to
+        // is never examined. The handles still held go with the object.
+    }
 }
 
 void RemoveFoundSaves(const VPath& saveDir, const FoundSaves& found, FileLayer& files)
@@ -127,7 +156,7 @@ void RemoveFoundSaves(const VPath& saveDir, const FoundSaves& found, FileLayer& 
     if (found.Count() == 0)
         return;
     try {
-        EachSave(saveDir, files, [&](int slot, const VPath& path) {
+        EachSave(saveDir, files, [&](int slot, const wchar_t*, const VPath& path) {
             // A file held open or read-only stays too; the result is not examined.
             if (found.found[slot])
                 files.RemoveIfHolds(path.Text(), found.bytes[slot]);

@@ -186,7 +186,24 @@ FileLayer::Status LoggedFiles::Remove(const wchar_t* path)
 
 FileLayer::Status LoggedFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
 {
-    const Status status = files_.RemoveIfHolds(path, bytes);
+    return LoggedSaveRemoval(files_.RemoveIfHolds(path, bytes), path);
+}
+
+FileLayer::Status LoggedFiles::OpenToRemove(const wchar_t* path, Handle& file)
+{
+    const Status status = LoggedIfFailed(files_.OpenToRemove(path, file), "open ", path);
+    if (status == Status::Ok)
+        Track(file, path);
+    return status;
+}
+
+FileLayer::Status LoggedFiles::RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size)
+{
+    return LoggedSaveRemoval(files_.RemoveOpen(file, path, size), path);
+}
+
+FileLayer::Status LoggedFiles::LoggedSaveRemoval(Status status, const wchar_t* path)
+{
     if (status != Status::Exists)
         return Logged(status, "remove ", path);
     // The program's own finding, not the system's.

@@ -27,6 +27,8 @@ public:
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
     Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override;
+    Status OpenToRemove(const wchar_t* path, Handle& file) override;
+    Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) override;
     Status TakeLock(const wchar_t* path, Lock& lock) override;
     void Pause(unsigned milliseconds) override;
 
@@ -50,6 +52,8 @@ private:
                   const wchar_t* second = nullptr, std::uint32_t bytes = 0);
     // The same for a look, which only a failure logs.
     Status LoggedIfFailed(Status status, const char* what, const wchar_t* path);
+    // A save's removal: Exists is the program's own finding, that the save changed.
+    Status LoggedSaveRemoval(Status status, const wchar_t* path);
 
     FileLayer& files_;
     RunLog& log_;

@@ -8,6 +8,7 @@
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/PayloadIntegrity.h"
+#include "patch/SaveData.h"
 #include "tests/common/GameInfo.h"
 #include "tests/common/Installation.h"
 #include "tests/common/TestFileLayers.h"
@@ -69,8 +70,12 @@ bool PlainWriteAndRemoveSaves(const std::wstring& dir)
 }
 
 struct Phases {
-    double rest = 0, writing = 0, readingBack = 0, measuring = 0, journal = 0, replacing = 0, saveRemoval = 0;
-    double Total() const { return rest + writing + readingBack + measuring + journal + replacing + saveRemoval; }
+    double rest = 0, writing = 0, readingBack = 0, measuring = 0, journal = 0, replacing = 0, saveListing = 0,
+           saveRemoval = 0;
+    double Total() const
+    {
+        return rest + writing + readingBack + measuring + journal + replacing + saveListing + saveRemoval;
+    }
 };
 
 // The real files, each call's time added to the phase of the patch that makes it, known
@@ -120,6 +125,18 @@ public:
     {
         return Timed(&Phases::saveRemoval, [&] { return ForwardingFiles::RemoveIfHolds(path, bytes); });
     }
+    Status OpenToRemove(const wchar_t* path, Handle& file) override
+    {
+        return Timed(&Phases::saveListing, [&] { return ForwardingFiles::OpenToRemove(path, file); });
+    }
+    Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) override
+    {
+        return Timed(&Phases::saveRemoval, [&] { return ForwardingFiles::RemoveOpen(file, path, size); });
+    }
+    Status ListFolder(const wchar_t* pattern, host::FolderVisitor& visitor) override
+    {
+        return Timed(&Phases::saveListing, [&] { return ForwardingFiles::ListFolder(pattern, visitor); });
+    }
 
     double FileCalls() const { return fileCalls_; }
 
@@ -155,7 +172,7 @@ private:
         if (HasExtension(path, L".qvn"))
             return &Phases::readingBack;
         // The saves are read once, for the journal, before the patch begins.
-        return Archive(path) ? &Phases::measuring : Save(path) ? &Phases::saveRemoval : &Phases::journal;
+        return Archive(path) ? &Phases::measuring : Save(path) ? &Phases::saveListing : &Phases::journal;
     }
     template <typename Call>
     Status Timed(double Phases::*phase, Call call)
@@ -233,6 +250,7 @@ bool BenchPatch(const std::wstring& parent)
                   {"old archives measured (copied ones)", &Phases::measuring},
                   {"journal and copies", &Phases::journal},
                   {"replacing", &Phases::replacing},
+                  {"saves listed, opened, hashed", &Phases::saveListing},
                   {"save removal", &Phases::saveRemoval}};
     std::printf("   where ApplyPatch's time goes (%d runs, mean ms):  200 saves  7 saves\n", kRuns);
     for (const auto& share : shares)
@@ -253,6 +271,43 @@ bool BenchPatch(const std::wstring& parent)
     std::printf("   this system's SHA-256: %.0f MB/s (a memory copy: %.0f MB/s)\n", largest.size / hashing / 1e6,
                 largest.size / copying / 1e6);
     return allApplied;
+}
+
+// The 200 saves removed as the patch removes them, against deleting them by name, each
+// run on a fresh installation as the patch meets it; and what finding them before the
+// first write costs.
+bool BenchSaveRemoval(const std::wstring& parent)
+{
+    std::vector<double> ours, plain, finding;
+    bool allGone = true;
+    const std::vector<std::wstring> names = AllSaveNames();
+    for (int run = 0; run < kRuns; ++run) {
+        {
+            TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
+            AddAllSaves(sample.Dir());
+            FoundSaves found;
+            HeldSaves saves(found);
+            double t = NowSeconds();
+            saves.Find(VLib3::VPath(sample.Dir().c_str()));
+            finding.push_back(NowSeconds() - t);
+            t = NowSeconds();
+            saves.Remove();
+            ours.push_back(NowSeconds() - t);
+            allGone = found.Count() == kSaveSlots && !FileExists(sample.File(L"Qsave99.dat")) && allGone;
+        }
+        TestGame sample(Join(parent, L"Quorvint"), EditionNormal, kInstalled);
+        AddAllSaves(sample.Dir());
+        const double t = NowSeconds();
+        for (const std::wstring& name : names)
+            allGone = DeleteFileW(Join(sample.Dir(), name).c_str()) && allGone;
+        plain.push_back(NowSeconds() - t);
+    }
+    if (!allGone)
+        std::printf("save removal: a save was not found or not removed; the figures below are not valid\n");
+    PrintRatio("   save removal / DeleteFileW", Median(ours) * 1000, Median(plain) * 1000, 1.35, "ms");
+    std::printf("   finding the 200 saves before the first write (list, open, read, SHA-256): %.2f ms\n",
+                Median(finding) * 1000);
+    return allGone;
 }
 
 // Opening "Arc04.dat" and measuring it: the least any detection must do.
@@ -422,7 +477,7 @@ int wmain(int argc, wchar_t** argv)
     try {
         TempFolder parent;
         if (what == L"patch")
-            measured = BenchPatch(parent.Path());
+            measured = BenchPatch(parent.Path()) && BenchSaveRemoval(parent.Path());
         else if (what == L"detection")
             measured = BenchDetection(parent.Path());
         else if (what == L"memory")

@@ -98,6 +98,20 @@ Status ForwardingFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes
     return Files().RemoveIfHolds(path, bytes);
 }
 
+Status ForwardingFiles::OpenToRemove(const wchar_t* path, Handle& file)
+{
+    Status status = Files().OpenToRemove(path, file);
+    if (status == Status::Ok)
+        paths_[&file] = path;
+    return status;
+}
+
+Status ForwardingFiles::RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size)
+{
+    paths_.erase(&file);
+    return Files().RemoveOpen(file, path, size);
+}
+
 Status ForwardingFiles::TakeLock(const wchar_t* path, Lock& lock)
 {
     return Files().TakeLock(path, lock);
@@ -181,6 +195,14 @@ Status RecordingFiles::Remove(const wchar_t* path)
 Status RecordingFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes)
 {
     return Logged({FileChange::Remove, path, L"", {}}, [&] { return ForwardingFiles::RemoveIfHolds(path, bytes); });
+}
+
+Status RecordingFiles::RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size)
+{
+    // Closed all the same once stopped, as the kill closes it.
+    if (stopped_)
+        file.Close();
+    return Logged({FileChange::Remove, path, L"", {}}, [&] { return ForwardingFiles::RemoveOpen(file, path, size); });
 }
 
 Bytes PartOf(const Bytes& bytes, Reached reached)

@@ -47,6 +47,8 @@ struct AnsweringFiles final : FileLayer {
     Status Move(const wchar_t*, const wchar_t*, bool) override { return Next(); }
     Status Remove(const wchar_t*) override { return Next(); }
     Status RemoveIfHolds(const wchar_t*, const host::FileBytes&) override { return Next(); }
+    Status OpenToRemove(const wchar_t*, Handle&) override { return Next(); }
+    Status RemoveOpen(Handle&, const wchar_t*, std::uint64_t) override { return Next(); }
     Status TakeLock(const wchar_t*, Lock&) override { return Next(); }
     void Pause(unsigned) override { Next(); }
 };
@@ -98,6 +100,8 @@ std::vector<Call> EveryCall()
         {"move", Call::Change, [=](FileLayer& f) { return status(f.Move(L"C:\\Games\\Quorvint\\Arc00.qvn", path, true)); }},
         {"remove", Call::Change, [=](FileLayer& f) { return status(f.Remove(path)); }},
         {"remove a save", Call::Change, [=](FileLayer& f) { return status(f.RemoveIfHolds(path, host::FileBytes())); }},
+        {"open a save", Call::Look, [=](FileLayer& f) { return status(f.OpenToRemove(path, handle)); }},
+        {"remove a held save", Call::Change, [=](FileLayer& f) { return status(f.RemoveOpen(handle, path, 0)); }},
         {"lock", Call::Change, [=](FileLayer& f) { FileLayer::Lock l; return status(f.TakeLock(path, l)); }},
         {"pause", Call::Change, [=](FileLayer& f) { return f.Pause(100), 0; }},
     };
@@ -160,6 +164,12 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\save07.dat", host::FileBytes()), Status::Exists);
     inner.answer = Status::Ok;
     EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\Qsave07.dat", host::FileBytes()), Status::Ok);
+    FileLayer::Handle held[2];
+    EXPECT_EQ(files.OpenToRemove(L"C:\\Q\\Qsave08.dat", held[0]), Status::Ok);
+    EXPECT_EQ(files.OpenToRemove(L"C:\\Q\\save08.dat", held[1]), Status::Ok);
+    EXPECT_EQ(files.RemoveOpen(held[0], L"C:\\Q\\Qsave08.dat", 5), Status::Ok);
+    inner.answer = Status::Exists;
+    EXPECT_EQ(files.RemoveOpen(held[1], L"C:\\Q\\save08.dat", 5), Status::Exists);
     inner.answer = Status::InUse;
     FileLayer::Lock lock;
     EXPECT_EQ(files.TakeLock(L"C:\\Q\\Patch.qvl", lock), Status::InUse);
@@ -179,6 +189,8 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
         // The program's own finding, with no error of the system's.
         "keep C:\\Q\\save07.dat: changed since the patch began\r\n",
         "remove C:\\Q\\Qsave07.dat: ok\r\n",
+        "remove C:\\Q\\Qsave08.dat: ok\r\n",
+        "keep C:\\Q\\save08.dat: changed since the patch began\r\n",
         "take lock C:\\Q\\Patch.qvl: in use (error ",
         "wait 100 ms: held by another program, then try again\r\n",
     };

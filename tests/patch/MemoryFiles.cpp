@@ -321,6 +321,28 @@ Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& by
     return Status::Ok;
 }
 
+// Nothing else runs in a model between the open and the removal.
+Status MemoryFiles::OpenToRemove(const wchar_t* path, Handle& file)
+{
+    return OpenToRead(path, file);
+}
+
+Status MemoryFiles::RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size)
+{
+    Call();
+    open_.erase(&file);
+    Nodes::iterator found;
+    const Status status = PlainFile(path, found);
+    if (status != Status::Ok)
+        return status;
+    if ((found->second.bytes ? found->second.bytes->size() : 0) != size)
+        return Status::Exists;
+    if (!Lives())
+        return Status::Other;
+    nodes_.erase(found);
+    return Status::Ok;
+}
+
 Status MemoryFiles::TakeLock(const wchar_t* path, Lock&)
 {
     Call();

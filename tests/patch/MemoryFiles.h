@@ -97,6 +97,8 @@ public:
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
     Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override;
+    Status OpenToRemove(const wchar_t* path, Handle& file) override;
+    Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) override;
     Status TakeLock(const wchar_t* path, Lock& lock) override;
     void Pause(unsigned milliseconds) override;
 

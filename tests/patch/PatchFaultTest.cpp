@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,39 @@ TEST_F(PatchFaultTest, ReplaceRefusedLatePutsTheEarlierArchivesBack)
         RefusingReplace game(name);
         ExpectFailure(Patch(game), PatchFailure::InUse, name);
         this->game.ExpectNothingLost();
+    }
+}
+
+// The saves found are held only while the patch runs: a patch that fails after finding
+// them, or that an error cuts short, gives every one up as it was, for the game to write.
+TEST_F(PatchFaultTest, AFailedPatchGivesTheSavesUp)
+{
+    class ThrowsAtTheJournal : public ForwardingFiles {
+    public:
+        Status CreateNew(const wchar_t* path, Handle& file) override
+        {
+            if (IsFile(path, L"Patch.qv1"))
+                throw std::bad_alloc();
+            return ForwardingFiles::CreateNew(path, file);
+        }
+    };
+    for (bool thrown : {false, true}) {
+        SCOPED_TRACE(thrown ? "an error thrown as the journal is made" : "the replace refused");
+        const Snapshot before = FolderSnapshot(temp.Path());
+        if (thrown) {
+            ThrowsAtTheJournal files;
+            EXPECT_THROW(Patch(files), std::bad_alloc);
+        } else {
+            RefusingReplace files(L"Arc04.dat");
+            ExpectFailure(Patch(files), PatchFailure::InUse, L"Arc04.dat");
+        }
+        EXPECT_TRUE(FolderSnapshot(temp.Path()) == before);
+        for (const std::wstring& name : SampleSaveNames()) {
+            HANDLE save = CreateFileW(temp.File(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+            EXPECT_NE(save, INVALID_HANDLE_VALUE) << "still held: " << testing::PrintToString(name);
+            CloseHandle(save);
+        }
     }
 }
 

@@ -70,9 +70,10 @@ TEST_F(PatchTest, KeepsTheSavesUnlessAsked)
         EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
 }
 
-// The saves are found before the patch changes anything: one the game writes or changes
-// while the patch runs (the player saving in the running game) stays, and so does one
-// rewritten with other bytes of the same size; only those found, as they were, go.
+// The saves are found before the patch changes anything and held until they go: a save
+// the game writes while the patch runs (the player saving in the running game) stays,
+// and a found one cannot be written meanwhile, so it goes with the bytes it was found
+// with. Only those found go.
 TEST_F(PatchTest, RemovesOnlyTheSavesFoundBeforeItBegan)
 {
     class PlayerSavesMidway : public ForwardingFiles {
@@ -83,27 +84,28 @@ TEST_F(PatchTest, RemovesOnlyTheSavesFoundBeforeItBegan)
             // As the journal is made: the first change the patch makes.
             if (IsFile(path, L"Patch.qv1")) {
                 WriteFileBytes(dir_ + L"\\save05.dat", PatternBytes(64, 5));
-                Bytes changed = ReadFileBytes(dir_ + L"\\save07.dat");
-                changed[0] ^= 0x01;
-                WriteFileBytes(dir_ + L"\\save07.dat", changed);
+                HANDLE save = CreateFileW((dir_ + L"\\save07.dat").c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+                refused = save == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
+                if (save != INVALID_HANDLE_VALUE)
+                    CloseHandle(save);
             }
             return ForwardingFiles::CreateNew(path, file);
         }
+        bool refused = false;
 
     private:
         std::wstring dir_;
     };
     TestGame game(temp.Path(), EditionNormal, kWithSaves);
-    const Bytes save07 = ReadFileBytes(temp.File(L"save07.dat"));
     PlayerSavesMidway files(temp.Path());
     EXPECT_EQ(ApplyPatch(game.Info(), true, files).outcome, PatchOutcome::Applied);
     ExpectPatched(game, kEditions[0]);
-    for (const std::wstring& name : SampleSaveNames()) {
-        const bool stays = name == L"save07.dat";
-        EXPECT_EQ(FileExists(temp.File(name)), stays) << testing::PrintToString(name);
-    }
+    EXPECT_TRUE(files.refused) << "save07.dat written while the patch held it";
+    for (const std::wstring& name : SampleSaveNames())
+        EXPECT_FALSE(FileExists(temp.File(name))) << testing::PrintToString(name);
     EXPECT_TRUE(FileExists(temp.File(L"save05.dat")));
-    EXPECT_FALSE(ReadFileBytes(temp.File(L"save07.dat")) == save07);
 }
 
 TEST_F(PatchTest, CreatesAMissingArchive)

@@ -1,5 +1,6 @@
 // Save removal by one listing of the save folder: which entries are found, which of those
 // go and which stay, and that names not in the folder cost no removal at all.
+#include "host/HostNameKind.h"
 #include "patch/SaveData.h"
 #include "tests/common/TestFileLayers.h"
 #include "tests/patch/PatchTestSupport.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,14 +33,30 @@ public:
         asked.push_back(path);
         return ForwardingFiles::RemoveIfHolds(path, bytes);
     }
+    Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) override
+    {
+        asked.push_back(path);
+        return ForwardingFiles::RemoveOpen(file, path, size);
+    }
     std::vector<std::wstring> asked;
 };
 
-// What a patch does to the saves: finds them before it begins, removes them at its end.
+// What a patch does to the saves: finds and holds them before it begins, removes them at
+// its end.
 void FindAndRemove(const VLib3::VPath& saveDir, FileLayer& files = Files())
 {
-    const FoundSaves found = FindSaves(saveDir, files);
-    RemoveFoundSaves(saveDir, found, files);
+    FoundSaves found;
+    HeldSaves saves(found, files);
+    saves.Find(saveDir);
+    saves.Remove();
+}
+
+// The saves as a journal lists them after a crash: found, and their handles gone.
+FoundSaves FoundThenLetGo(const VLib3::VPath& saveDir)
+{
+    FoundSaves found;
+    HeldSaves(found).Find(saveDir);
+    return found;
 }
 
 class SaveDataTest : public testing::Test {
@@ -65,38 +83,160 @@ TEST_F(SaveDataTest, MatchesNamesAsWindowsComparesThem)
         EXPECT_TRUE(FileExists(temp.File(name))) << testing::PrintToString(name);
 }
 
-// A folder with a save's name is never asked to go, and a save the running game holds
-// stays without a word: held when the patch begins, it is not even found; held for
-// writing when the saves go, it is asked and stays. The other saves still go.
+// A folder with a save's name is never asked to go, and a save another program holds when
+// the patch begins is not even found, so it stays without a word: one shared with nobody,
+// and one held for writing however it is shared. The other saves still go.
 TEST_F(SaveDataTest, SkipsFoldersAndHeldFiles)
 {
     const std::wstring folder = temp.Folder(L"save01.dat");
     WriteFileBytes(Join(folder, L"inside.txt"), Bytes(4));
     WriteSaveFiles(temp.Path(), {L"save02.dat", L"Qsave03.dat", L"save04.dat"});
-    HANDLE heldFromTheStart =
+    HANDLE sharedWithNobody =
         CreateFileW(temp.File(L"save02.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(heldFromTheStart, INVALID_HANDLE_VALUE);
+    ASSERT_NE(sharedWithNobody, INVALID_HANDLE_VALUE);
+    HANDLE writing = CreateFileW(temp.File(L"Qsave03.dat").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+    ASSERT_NE(writing, INVALID_HANDLE_VALUE);
     AskedRemovals files;
     FoundSaves found;
-    EXPECT_NO_THROW(found = FindSaves(SaveFolder(temp.Path()), files));
-    CloseHandle(heldFromTheStart);
-    EXPECT_EQ(found.Count(), 2);
-    HANDLE held = CreateFileW(temp.File(L"Qsave03.dat").c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_NO_THROW(RemoveFoundSaves(SaveFolder(temp.Path()), found, files));
-    CloseHandle(held);
-    EXPECT_EQ(files.asked, (std::vector<std::wstring>{temp.File(L"Qsave03.dat"), temp.File(L"save04.dat")}));
+    {
+        HeldSaves saves(found, files);
+        EXPECT_NO_THROW(saves.Find(SaveFolder(temp.Path())));
+        EXPECT_EQ(found.Count(), 1);
+        EXPECT_NO_THROW(saves.Remove());
+    }
+    CloseHandle(sharedWithNobody);
+    CloseHandle(writing);
+    EXPECT_EQ(files.asked, (std::vector<std::wstring>{temp.File(L"save04.dat")}));
     EXPECT_TRUE(FileExists(Join(folder, L"inside.txt")));
     EXPECT_TRUE(FileExists(temp.File(L"save02.dat")));
     EXPECT_TRUE(FileExists(temp.File(L"Qsave03.dat")));
     EXPECT_FALSE(FileExists(temp.File(L"save04.dat")));
 }
 
-// Only a save found before the patch began, still with the bytes it had then, goes: one
-// the player wrote or changed since stays, whatever its size, and so does one that became
-// a folder. Each case changes save05.dat between the look and the removal.
+// From the look at its bytes to its removal a save is held, so that nothing changes it
+// meanwhile: a write, a removal or a rename is refused, a reader may read, and the save
+// goes with the bytes it was found with. A save written after the look is not held, and
+// stays. A held save that is never removed (the patch failed) is given up as it was.
+TEST_F(SaveDataTest, NothingChangesAHeldSave)
+{
+    const Bytes was = PatternBytes(300, 5);
+    const struct {
+        const char* what;
+        std::function<bool(const std::wstring& save, const std::wstring& folder)> tries;  // true: went through
+        bool goes;
+    } cases[] = {
+        {"opened for writing, shared with all",
+         [](const std::wstring& save, const std::wstring&) {
+             HANDLE file = CreateFileW(save.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+             return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+         },
+         true},
+        {"written anew", [](const std::wstring& save, const std::wstring&) {
+             HANDLE file = CreateFileW(save.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+             return file != INVALID_HANDLE_VALUE && CloseHandle(file);
+         },
+         true},
+        {"removed", [](const std::wstring& save, const std::wstring&) { return DeleteFileW(save.c_str()) != FALSE; },
+         true},
+        {"renamed away", [](const std::wstring& save, const std::wstring& folder) {
+             return MoveFileExW(save.c_str(), Join(folder, L"moved.dat").c_str(), 0) != FALSE;
+         },
+         true},
+        {"never removed", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder saves;
+        const std::wstring save = saves.File(L"save05.dat");
+        WriteFileBytes(save, was);
+        FoundSaves found;
+        {
+            HeldSaves held(found);
+            held.Find(SaveFolder(saves.Path()));
+            ASSERT_EQ(found.Count(), 1);
+            if (c.tries) {
+                EXPECT_FALSE(c.tries(save, saves.Path()));
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+                HANDLE reader = CreateFileW(save.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr);
+                EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+                CloseHandle(reader);
+            }
+            WriteFileBytes(saves.File(L"save06.dat"), was);
+            if (c.goes)
+                held.Remove();
+        }
+        EXPECT_EQ(FileExists(save), !c.goes);
+        EXPECT_FALSE(FileExists(saves.File(L"moved.dat")));
+        EXPECT_TRUE(FileExists(saves.File(L"save06.dat")));
+        if (!c.goes) {
+            EXPECT_TRUE(ReadFileBytes(save) == was);
+            WriteFileBytes(save, Bytes(3));  // given up: the player may write it again
+        }
+    }
+}
+
+// Windows lets nobody write a held save; a program beyond its sharing (a Unix program
+// beside Wine) still can. The layer here shares writing to stand for one: a save of
+// another length then stays. A rewrite of the same length it cannot tell; Windows itself
+// stops every writer (NothingChangesAHeldSave).
+TEST_F(SaveDataTest, AHeldSaveOfAnotherLengthStays)
+{
+    class SharingWrites : public ForwardingFiles {
+    public:
+        Status OpenToRemove(const wchar_t* path, Handle& file) override
+        {
+            file = host::OpenName(path, DELETE | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
+            return file ? Status::Ok : Status::Other;
+        }
+    };
+    const Bytes was = PatternBytes(300, 9);
+    Bytes longer = was;
+    longer.push_back(1);
+    const struct {
+        const char* what;
+        Bytes now;
+        bool goes;
+    } cases[] = {
+        {"unchanged", was, true},
+        {"one byte longer", longer, false},
+        {"cut short", Bytes(was.begin(), was.begin() + 299), false},
+        {"emptied", Bytes(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder saves;
+        const std::wstring save = saves.File(L"Qsave05.dat");
+        WriteFileBytes(save, was);
+        SharingWrites files;
+        FoundSaves found;
+        HeldSaves held(found, files);
+        held.Find(SaveFolder(saves.Path()));
+        ASSERT_EQ(found.Count(), 1);
+        HANDLE writer = CreateFileW(save.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        EXPECT_TRUE(c.now.empty() ||
+                    WriteFile(writer, c.now.data(), static_cast<DWORD>(c.now.size()), &written, nullptr));
+        EXPECT_TRUE(SetEndOfFile(writer));
+        CloseHandle(writer);
+        held.Remove();
+        EXPECT_EQ(FileExists(save), !c.goes);
+        if (!c.goes) {
+            EXPECT_TRUE(ReadFileBytes(save) == c.now);
+        }
+    }
+}
+
+// After a crash the journal's saves are removed without the handles that held them: only
+// a save found before the patch began, still with the bytes it had then, goes; one the
+// player wrote or changed since stays, whatever its size, and so does one that became a
+// folder. Each case changes save05.dat between the look and the removal.
 TEST_F(SaveDataTest, OnlySavesFoundWithTheBytesTheyHadGo)
 {
     const Bytes was = PatternBytes(300, 5);
@@ -127,7 +267,7 @@ TEST_F(SaveDataTest, OnlySavesFoundWithTheBytesTheyHadGo)
         WriteFileBytes(saves.File(L"save06.dat"), was);
         if (c.there)
             WriteFileBytes(save, was);
-        const FoundSaves found = FindSaves(SaveFolder(saves.Path()));
+        const FoundSaves found = FoundThenLetGo(SaveFolder(saves.Path()));
         EXPECT_EQ(found.Count(), c.there ? 2 : 1);
         if (c.change == 1)
             WriteFileBytes(save, c.now);
@@ -164,7 +304,7 @@ TEST_F(SaveDataTest, ALinkIsNeverRemovedThrough)
     WriteFileBytes(Join(other, L"save01.dat"), bytes);
     WriteFileBytes(Join(game, L"save01.dat"), bytes);
     MakeSymbolicLink(Join(game, L"save00.dat"), Join(other, L"save00.dat"));
-    const FoundSaves found = FindSaves(SaveFolder(game));
+    const FoundSaves found = FoundThenLetGo(SaveFolder(game));
     EXPECT_FALSE(found.found[0]);
     EXPECT_TRUE(found.found[2]);
     // save01.dat found as a file of its own, then made a link to a file of its bytes.
@@ -211,13 +351,13 @@ TEST_F(SaveDataTest, SkipsSavesThatAreNoPlainFiles)
 {
     class KindsGiven : public AskedRemovals {
     public:
-        Status OpenToRead(const wchar_t* path, Handle& file) override
+        Status OpenToRemove(const wchar_t* path, Handle& file) override
         {
             if (IsFile(path, L"save07.dat"))
                 return Status::Link;
             if (IsFile(path, L"Qsave42.dat"))
                 return Status::Other;
-            return AskedRemovals::OpenToRead(path, file);
+            return AskedRemovals::OpenToRemove(path, file);
         }
     };
     WriteSaveFiles(temp.Path(), {L"save00.dat", L"save07.dat", L"Qsave42.dat"});
