@@ -83,6 +83,22 @@ protected:
         return true;
     }
 
+    // Whether a line of the log is the step on a file whose path ends as given.
+    static bool LogHasLine(const std::string& text, const std::string& step, const std::string& end)
+    {
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t next = text.find("\r\n", at);
+            next = next == std::string::npos ? text.size() : next;
+            const std::string line = text.substr(at, next - at);
+            const std::size_t stepAt = line.find(" ms  " + step);
+            if (stepAt != std::string::npos && line.size() >= end.size() &&
+                line.compare(line.size() - end.size(), end.size(), end) == 0)
+                return true;
+            at = next + 2;
+        }
+        return false;
+    }
+
     // The files of the patch's names in the folder.
     static std::vector<std::wstring> PatchFilesIn(const std::wstring& dir)
     {
@@ -123,6 +139,7 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
         bool savesKept;
         std::vector<std::wstring> left;  // of the patch's names, for the player to move
         const wchar_t* run = L"/S";
+        bool ownJournal = false;  // the log shows the run's own journal of its completion made and removed
     } cases[] = {
         {"interrupted, journal whole", Replaced1, true, ExitInterruptedUndone, kNormalSize, true, {}},
         {"interrupted, journal damaged", Replaced1JournalDamaged, true, ExitPatchFileInTheWay, kNormalPatchedSize,
@@ -145,9 +162,9 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
         // Completed, the completion's own journal under the other name, and the cut file,
         // which nothing proves ours, named.
         {"Patch.qv1 of zeros, Arc04.dat new", CutJournalZeros, false, ExitPatchFileInTheWay, kNormalPatchedSize,
-         true, {L"Patch.qv1"}},
+         true, {L"Patch.qv1"}, L"/S", true},
         {"Patch.qv1 half written, Arc04.dat new", CutJournalHalf, false, ExitPatchFileInTheWay, kNormalPatchedSize,
-         true, {L"Patch.qv1"}},
+         true, {L"Patch.qv1"}, L"/S", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +218,16 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
             break;
         }
         }
-        EXPECT_EQ(RunQuietly(c.run), static_cast<DWORD>(c.code));
+        const std::wstring log = Join(folder_, L"run.log");
+        DeleteFileW(log.c_str());
+        EXPECT_EQ(RunQuietly(std::wstring(c.run) + L" /LOG=\"" + log + L"\""), static_cast<DWORD>(c.code));
+        if (c.ownJournal) {
+            const Bytes bytes = ReadFileBytes(log);
+            const std::string text(bytes.begin(), bytes.end());
+            for (const char* step : {"create ", "remove "})
+                EXPECT_TRUE(LogHasLine(text, step, "\\Quorvint\\Patch.qv2: ok"))
+                    << step << "Patch.qv2 not in\n" << text;
+        }
         EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), c.arc04Size);
         EXPECT_TRUE(c.arc04Size == kNormalSize ? game.ArchivesNow() == TestGame::Archives::Old : AllNew(game));
         ExpectSaves(game, c.savesKept);

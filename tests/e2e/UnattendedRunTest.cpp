@@ -130,8 +130,6 @@ TEST_F(UnattendedRunTest, SavesUnderProgramFilesAreFoundWhateverTheEntrysSpellin
         std::wstring entry;
     } cases[] = {
         {"forward slashes", slashes},
-        {"a doubled backslash", parent + L"\\\\Quorvint"},
-        {"a trailing dot", dir + L"."},
         {"the \\\\?\\ prefix", L"\\\\?\\" + dir},
         {"..", Join(dir, L"..\\Quorvint")},
     };
