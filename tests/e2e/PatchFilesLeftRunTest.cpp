@@ -90,8 +90,7 @@ protected:
             std::size_t next = text.find("\r\n", at);
             next = next == std::string::npos ? text.size() : next;
             const std::string line = text.substr(at, next - at);
-            const std::size_t stepAt = line.find(" ms  " + step);
-            if (stepAt != std::string::npos && line.size() >= end.size() &&
+            if (line.find(" ms  " + step) != std::string::npos && line.size() >= end.size() &&
                 line.compare(line.size() - end.size(), end.size(), end) == 0)
                 return true;
             at = next + 2;
