@@ -7,7 +7,8 @@
 #       tests' one model), one in a read-only folder, one on a Wine drive too small for
 #       the new archives (a tmpfs linked as a drive, so that the free space asked of
 #       Windows is the tmpfs's); their Windows paths in QUORVINT_TEST_READONLY_DIR and
-#       QUORVINT_TEST_SMALL_DIR
+#       QUORVINT_TEST_SMALL_DIR; and a third on a drive with room for the payloads but
+#       not for the copies too, in QUORVINT_TEST_NO_ROOM_FOR_COPIES_DIR
 #   tests/with-mounts.sh full-disk TESTS_EXE GTEST_FILTER
 #       an empty 1 MiB tmpfs, its Windows path in QUORVINT_FULL_DISK
 # Everything mounted or linked is undone at the end. Where a mount is refused it exits
@@ -73,9 +74,18 @@ installations() {
   mount_read_only "$mount_base/readonly-source" "$mount_base/readonly/Quorvint" || skip "a read-only bind mount is refused"
   mount_small_disk "$mount_base/small" 3m || skip "a tmpfs mount is refused"
   link_drive "$mount_base/small" || skip "no free drive letter"
-  write_installation "$player" "$drive\\Quorvint"
+  local small=$drive
+  write_installation "$player" "$small\\Quorvint"
+  # An Arc00.dat of 2 MiB (written, so that it takes its room): the disk has room for
+  # the payloads, not for them and the copy of Arc00.dat.
+  mount_small_disk "$mount_base/copies" 7m || skip "a tmpfs mount is refused"
+  link_drive "$mount_base/copies" || skip "no free drive letter"
+  local copies=$drive
+  write_installation "$player" "$copies\\Quorvint"
+  head -c 2097152 /dev/zero >"$mount_base/copies/Quorvint/Arc00.dat"
   QUORVINT_TEST_READONLY_DIR=$(windows_path "$mount_base/readonly/Quorvint") \
-  QUORVINT_TEST_SMALL_DIR="$drive\\Quorvint" \
+  QUORVINT_TEST_SMALL_DIR="$small\\Quorvint" \
+  QUORVINT_TEST_NO_ROOM_FOR_COPIES_DIR="$copies\\Quorvint" \
     "$WINE" "$tests_exe" --gtest_filter="$filter"
 }
 

@@ -109,10 +109,12 @@ Snapshot FolderSnapshot(const std::wstring& folder);
 void ExpectNoPatchFiles(const std::wstring& folder);
 
 // Installations of the normal edition on mounts that tests/with-mounts.sh prepares, named
-// by Windows paths in these environment variables: a read-only folder, and a Wine drive
-// too small for the new archives.
+// by Windows paths in these environment variables: a read-only folder, a Wine drive
+// too small for the new archives, and one with room for them but not for the copies of
+// the old ones too (its Arc00.dat 2 MiB).
 inline constexpr const wchar_t* kReadOnlyInstall = L"QUORVINT_TEST_READONLY_DIR";
 inline constexpr const wchar_t* kSmallDiskInstall = L"QUORVINT_TEST_SMALL_DIR";
+inline constexpr const wchar_t* kNoRoomForCopiesInstall = L"QUORVINT_TEST_NO_ROOM_FOR_COPIES_DIR";
 // The folder the variable names; empty when the test runs without the mount.
 std::wstring MountedFolder(const wchar_t* variable);
 

@@ -51,6 +51,53 @@ protected:
         return run.ExitCode();
     }
 
+    // A journal that verifies, of the archives as they are now.
+    static JournalContents JournalOfTheArchives(const TestGame& game)
+    {
+        const PatchPaths paths = PatchPathsIn(VLib3::VPath(game.Dir().c_str()));
+        JournalContents journal;
+        journal.edition = EditionNormal;
+        EXPECT_TRUE(SaveFolderMark(VLib3::VPath(game.SaveDir().c_str()), journal.saveFolder));
+        for (int i = 0; i < kArchiveCount; ++i)
+            EXPECT_FALSE(MeasureArchive(Files(), paths.archives[i].target, journal.archives[i]).Failed());
+        return journal;
+    }
+
+    // The journal as "Patch.qv1", or moved on to "Patch.qv2".
+    static void PlantJournal(const TestGame& game, const JournalContents& journal, bool replacing)
+    {
+        const PatchPaths paths = PatchPathsIn(VLib3::VPath(game.Dir().c_str()));
+        ASSERT_FALSE(WriteJournal(Files(), paths, journal).Failed());
+        if (replacing) {
+            ASSERT_FALSE(BeginReplacing(Files(), paths).Failed());
+        }
+    }
+
+    // Every archive holds the program's payload of the normal edition.
+    static bool AllNew(const TestGame& game)
+    {
+        const WORD ids[kArchiveCount] = {133, 134, 135};
+        for (int i = 0; i < kArchiveCount; ++i)
+            if (ReadFileBytes(game.File(kArchiveNames[i])) != ProgramPayload(ids[i]))
+                return false;
+        return true;
+    }
+
+    // Whether a line of the log is the step on a file whose path ends as given.
+    static bool LogHasLine(const std::string& text, const std::string& step, const std::string& end)
+    {
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t next = text.find("\r\n", at);
+            next = next == std::string::npos ? text.size() : next;
+            const std::string line = text.substr(at, next - at);
+            if (line.find(" ms  " + step) != std::string::npos && line.size() >= end.size() &&
+                line.compare(line.size() - end.size(), end.size(), end) == 0)
+                return true;
+            at = next + 2;
+        }
+        return false;
+    }
+
     // The files of the patch's names in the folder.
     static std::vector<std::wstring> PatchFilesIn(const std::wstring& dir)
     {
@@ -65,7 +112,23 @@ protected:
 
 TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTheWay)
 {
-    enum Interruption { Replaced1, Replaced1JournalDamaged, Committed, GarbageJournal, StrayStaged, LockHeld };
+    // CompletingJournal: a completion's own journal that agrees with archives all old,
+    // which no completion leaves. CopyPast4GiB: a journal giving Arc00.dat's old size as
+    // 4 GiB - 1 and a sparse Arc00.qvo of 5 GiB, which no read goes through.
+    // CutJournalZeros, CutJournalHalf: Arc04.dat new, the others old, and a Patch.qv1
+    // that a power cut left as zeros or half written.
+    enum Interruption {
+        Replaced1,
+        Replaced1JournalDamaged,
+        Committed,
+        GarbageJournal,
+        StrayStaged,
+        LockHeld,
+        CompletingJournal,
+        CopyPast4GiB,
+        CutJournalZeros,
+        CutJournalHalf,
+    };
     const struct {
         const char* name;
         Interruption interruption;
@@ -75,6 +138,7 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
         bool savesKept;
         std::vector<std::wstring> left;  // of the patch's names, for the player to move
         const wchar_t* run = L"/S";
+        bool ownJournal = false;  // the log shows the run's own journal of its completion made and removed
     } cases[] = {
         {"interrupted, journal whole", Replaced1, true, ExitInterruptedUndone, kNormalSize, true, {}},
         {"interrupted, journal damaged", Replaced1JournalDamaged, true, ExitPatchFileInTheWay, kNormalPatchedSize,
@@ -89,6 +153,17 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
         {"garbage Patch.qv2", GarbageJournal, false, ExitPatchFileInTheWay, kNormalSize, true, {L"Patch.qv2"}},
         {"stray Arc04.qvn", StrayStaged, false, ExitPatchFileInTheWay, kNormalSize, true, {L"Arc04.qvn"}},
         {"another copy running", LockHeld, false, ExitAnotherCopyRunning, kNormalSize, true, {L"Patch.qvl"}},
+        // Named, never failed on at every start.
+        {"a completion's journal over old archives", CompletingJournal, false, ExitPatchFileInTheWay, kNormalSize,
+         true, {L"Patch.qv1"}},
+        {"a copy past 4 GiB", CopyPast4GiB, false, ExitPatchFileInTheWay, kNormalSize, true,
+         {L"Arc00.qvo", L"Patch.qv2"}},
+        // Completed, the completion's own journal under the other name, and the cut file,
+        // which nothing proves ours, named.
+        {"Patch.qv1 of zeros, Arc04.dat new", CutJournalZeros, false, ExitPatchFileInTheWay, kNormalPatchedSize,
+         true, {L"Patch.qv1"}, L"/S", true},
+        {"Patch.qv1 half written, Arc04.dat new", CutJournalHalf, false, ExitPatchFileInTheWay, kNormalPatchedSize,
+         true, {L"Patch.qv1"}, L"/S", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,9 +193,42 @@ TEST_F(PatchFilesLeftRunTest, UnattendedEndsTheInterruptedPatchOrNamesWhatIsInTh
                                nullptr);
             ASSERT_NE(lock, INVALID_HANDLE_VALUE);
             break;
+        case CompletingJournal: {
+            JournalContents journal = JournalOfTheArchives(game);
+            journal.completing = true;
+            PlantJournal(game, journal, false);
+            break;
         }
-        EXPECT_EQ(RunQuietly(c.run), static_cast<DWORD>(c.code));
+        case CopyPast4GiB: {
+            JournalContents journal = JournalOfTheArchives(game);
+            journal.archives[0].size = 0xFFFFFFFFu;
+            PlantJournal(game, journal, true);
+            MakeFileOfSize(game.File(L"Arc00.qvo"), 5ull << 30);
+            break;
+        }
+        case CutJournalZeros:
+        case CutJournalHalf: {
+            PlantJournal(game, JournalOfTheArchives(game), false);
+            const Bytes journal = ReadFileBytes(game.File(L"Patch.qv1"));
+            WriteFileBytes(game.File(L"Patch.qv1"), c.interruption == CutJournalZeros
+                                                       ? Bytes(journal.size())
+                                                       : Bytes(journal.begin(), journal.begin() + journal.size() / 2));
+            WriteFileBytes(game.File(L"Arc04.dat"), ProgramPayload(135));
+            break;
+        }
+        }
+        const std::wstring log = Join(folder_, L"run.log");
+        DeleteFileW(log.c_str());
+        EXPECT_EQ(RunQuietly(std::wstring(c.run) + L" /LOG=\"" + log + L"\""), static_cast<DWORD>(c.code));
+        if (c.ownJournal) {
+            const Bytes bytes = ReadFileBytes(log);
+            const std::string text(bytes.begin(), bytes.end());
+            for (const char* step : {"create ", "remove "})
+                EXPECT_TRUE(LogHasLine(text, step, "\\Quorvint\\Patch.qv2: ok"))
+                    << step << "Patch.qv2 not in\n" << text;
+        }
         EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), c.arc04Size);
+        EXPECT_TRUE(c.arc04Size == kNormalSize ? game.ArchivesNow() == TestGame::Archives::Old : AllNew(game));
         ExpectSaves(game, c.savesKept);
         EXPECT_EQ(PatchFilesIn(game.Dir()), c.left);
 
@@ -160,6 +268,43 @@ TEST_F(PatchFilesLeftRunTest, AHeldFileOfAnInterruptedPatchIsToldAsHeld)
         EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(ExitInterruptedUndone));
         EXPECT_EQ(game.ArchiveSize(L"Arc00.dat"), kOldArc00Size);
         EXPECT_TRUE(PatchFilesIn(game.Dir()).empty());
+    }
+}
+
+// The game reading an archive, sharing it for reading only: the start reads it and ends
+// the interrupted patch, and meets the archive only when it replaces it, after other
+// archives have changed. The code says that something changed (25), never a code that says
+// nothing did; once the game is closed, the next start ends the patch.
+TEST_F(PatchFilesLeftRunTest, AnArchiveTheGameReadsStopsAnEndUnderWay)
+{
+    const struct {
+        const char* name;
+        int replaced;  // before the kill
+        bool lastNew;  // Arc04.dat new too: the start completes
+        const wchar_t* read;
+        ExitCode next;
+    } cases[] = {
+        {"undoing, Arc00.dat read", 2, false, L"Arc00.dat", ExitInterruptedUndone},
+        {"completing, Arc01.dat read", 1, true, L"Arc01.dat", ExitInterruptedCompleted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        Interrupt(game, c.replaced, false);
+        if (c.lastNew)
+            WriteFileBytes(game.File(L"Arc04.dat"), ProgramPayload(135));
+        const HANDLE reading = CreateFileW(game.File(c.read).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(ExitPatchIncomplete));
+        CloseHandle(reading);
+        EXPECT_TRUE(game.ArchivesNow() == TestGame::Archives::Mixed && !AllNew(game));
+        ExpectSaves(game, true);
+
+        EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(c.next));
+        EXPECT_TRUE(c.next == ExitInterruptedUndone ? game.ArchivesNow() == TestGame::Archives::Old : AllNew(game));
+        EXPECT_TRUE(PatchFilesIn(game.Dir()).empty());
+        ExpectSaves(game, true);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "Scenario.h"
 #include "Update/decisions/ExitCode.h"
 
+#include <algorithm>
+
 namespace {
 
 class UnattendedRunTest : public InstallationTest {};
@@ -111,6 +113,42 @@ TEST_F(UnattendedRunTest, EndsWithTheCodeOfWhatStoodInTheWay)
     }
 }
 
+// A game under Program Files keeps its saves in the application-data folder, whatever
+// form of the folder's path its uninstall entry holds that Windows takes for the same
+// folder: /RemoveSaves removes those saves, and none of the files of save names beside
+// the archives, which are not the game's.
+TEST_F(UnattendedRunTest, SavesUnderProgramFilesAreFoundWhateverTheEntrysSpelling)
+{
+    wchar_t appData[MAX_PATH] = {};
+    ASSERT_NE(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+    const std::wstring parent = Join(ProgramFilesX86(), L"qv-e2e-" + std::to_wstring(GetCurrentProcessId()));
+    const std::wstring dir = Join(parent, L"Quorvint");
+    std::wstring slashes = dir;
+    std::replace(slashes.begin(), slashes.end(), L'\\', L'/');
+    const struct {
+        const char* name;
+        std::wstring entry;
+    } cases[] = {
+        {"forward slashes", slashes},
+        {"the \\\\?\\ prefix", L"\\\\?\\" + dir},
+        {"..", Join(dir, L"..\\Quorvint")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TestGame game(dir, EditionNormal, {true, Join(appData, L"Quorvint！"), true});
+            WriteSampleSaves(dir);
+            RegisterInstallLocation(c.entry);
+            EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), ExitPatched);
+            EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+            ExpectSaves(game, false);
+            for (const std::wstring& name : SampleSaveNames())
+                EXPECT_TRUE(FileExists(Join(dir, name))) << testing::PrintToString(name);
+        }
+        RemoveTree(parent);
+    }
+}
+
 TEST_F(UnattendedRunTest, NamesTheFolderThatIsTooLong)
 {
     {
@@ -135,22 +173,32 @@ TEST_F(UnattendedRunTest, ADamagedProgramChangesNothing)
     ExpectUntouched(game, kNormalSize);
 }
 
-// On the mounts of tests/with-mounts.sh: a read-only install folder and a full disk.
+// On the mounts of tests/with-mounts.sh: a read-only install folder, a full disk, and a
+// disk with room for the payloads but not for the copies too, which is said before
+// anything is written, so that no copy is left cut short.
 TEST_F(UnattendedRunTest, MountedFoldersEndWithTheirCodes)
 {
     const struct {
         const wchar_t* variable;
         ExitCode code;
-    } cases[] = {{kReadOnlyInstall, ExitNoWriteAccess}, {kSmallDiskInstall, ExitDiskFull}};
+    } cases[] = {{kReadOnlyInstall, ExitNoWriteAccess},
+                 {kSmallDiskInstall, ExitDiskFull},
+                 {kNoRoomForCopiesInstall, ExitDiskFull}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable);
         const std::wstring dir = MountedFolder(c.variable);
         if (dir.empty())
             GTEST_SKIP() << "needs tests/with-mounts.sh to mount " << testing::PrintToString(c.variable);
         RegisterInstallLocation(dir);
-        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves"), static_cast<DWORD>(c.code));
-        EXPECT_EQ(FileSize(Join(dir, L"Arc04.dat")), kNormalSize);
-        EXPECT_TRUE(FileExists(Join(dir, L"save00.dat")));
+        const Snapshot before = FolderSnapshot(dir);
+        const std::wstring log = Join(folder_, L"mounted.log");
+        DeleteFileW(log.c_str());
+        EXPECT_EQ(RunQuietly(L"/S /RemoveSaves /LOG=\"" + log + L"\""), static_cast<DWORD>(c.code));
+        EXPECT_TRUE(FolderSnapshot(dir) == before) << "a file of the installation changed, went or was left";
+        const Bytes bytes = ReadFileBytes(log);
+        const std::string text(bytes.begin(), bytes.end());
+        for (const char* step : {" ms  create ", " ms  copy "})
+            EXPECT_EQ(text.find(step), std::string::npos) << step << "in\n" << text;
     }
 }
 
