@@ -115,7 +115,12 @@ FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target)
     if (status == FileStatus::Ok)
         status = StatusOfCall(FlushFileBuffers(to.Get()) != FALSE);
     if (status != FileStatus::Ok) {
+        // The caller (and the log) read the failure's own error code, not the cleanup's.
+        const DWORD error = GetLastError();
         RemoveOpenFile(to.Get());
+        to.Close();
+        from.Close();
+        SetLastError(error);
         return status;
     }
     return StatusOfCall(to.Close());

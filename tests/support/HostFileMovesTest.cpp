@@ -48,6 +48,8 @@ TEST(HostCopyToNewFile, ACopyCutShortByAFullDiskLeavesNothing)
     WriteFileBytes(source, PatternBytes(3 << 20, 5));
     const std::wstring copy = Join(folder, L"Arc00.qvo");
     EXPECT_EQ(host::CopyToNewFile(source.c_str(), copy.c_str()), FileStatus::DiskFull);
+    // What the log shows: the disk's answer, not that of the copy's removal after it.
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
     EXPECT_EQ(GetFileAttributesW(copy.c_str()), INVALID_FILE_ATTRIBUTES) << "a copy is left";
 }
 
