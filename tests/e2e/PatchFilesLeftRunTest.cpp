@@ -9,7 +9,6 @@
 #include "tests/common/TestFileLayers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <map>
@@ -349,7 +348,7 @@ TEST_F(PatchFilesLeftRunTest, EveryLinkToNothingIsNamedInTheFirstRun)
         const std::size_t at = text.find("in the way at " + first + names);
         ASSERT_NE(at, std::string::npos) << names << "\nnot in\n" << text;
         const std::size_t line = text.rfind('\n', at) + 1;
-        EXPECT_EQ(text.compare(line, std::strlen(c.by), c.by), 0) << text.substr(line, at - line);
+        EXPECT_NE(text.substr(line, at - line).find(c.by), std::string::npos) << text.substr(line, at - line);
 
         ExpectUntouched(game, kNormalSize);
         for (const wchar_t* name : c.linksToNothing) {

@@ -327,7 +327,8 @@ TEST(LinkToNothing, TheRecoveryNamesEveryOneWithWhatItEnds)
         if (!named.empty()) {
             EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay);
             EXPECT_STREQ(result.problem.fileName, result.inTheWay[0]);
-        } else {
+        }
+        if (c.outcome == Recovery::NothingToDo) {
             EXPECT_EQ(files.probes, 0) << "a start with nothing of the patch's tried names";
         }
         for (const std::wstring& name : c.linksToNothing) {
