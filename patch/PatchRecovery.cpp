@@ -334,8 +334,7 @@ bool AnyOwnName(FileLayer& files, const PatchPaths& paths)
 RecoveryResult RecoverHoldingLock(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
                                   const PayloadLookup& lookup, bool lockInTheWay, bool mayRemoveSaves)
 {
-    RecoverySnapshot seen = ObserveRecovery(files, paths, saveDir, lookup);
-    seen.lockInTheWay = lockInTheWay;
+    RecoverySnapshot seen = ObserveRecovery(files, paths, saveDir, lookup, lockInTheWay);
     seen.savesAllowed = mayRemoveSaves;
     const RecoveryPlan plan = DecideRecovery(seen);
     RecoveryResult result = Act(files, paths, saveDir, seen, plan, lookup);

@@ -63,14 +63,7 @@ void NameEveryPatchFile(const RecoverySnapshot& seen, RecoveryPlan& plan)
 // start.
 bool HeldWithSomethingToEnd(const RecoverySnapshot& seen)
 {
-    if (!seen.held)
-        return false;
-    for (int i = 0; i < kArchiveCount; ++i)
-        if (seen.staged[i].Exists() || seen.copies[i].Exists())
-            return true;
-    const int fresh = NewArchives(seen);
-    return seen.lockInTheWay || seen.journals[kPreparing] != JournalState::None ||
-           seen.journals[kReplacing] != JournalState::None || (fresh > 0 && fresh < kArchiveCount);
+    return seen.held && seen.SomethingToEnd();
 }
 
 // Nothing to compare the files with: none of them can be proven ours.

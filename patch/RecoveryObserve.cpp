@@ -89,7 +89,45 @@ const wchar_t* FirstHeld(FileLayer& files, const PatchPaths& paths, const Recove
     return nullptr;
 }
 
+// Names free to a look that a creation finds taken: Wine neither lists nor opens a link
+// to nothing, only a creation under its name meets it. Tried only where a patch is to be
+// ended, so that a start with nothing of the patch's makes no file but its lock. A
+// creation refused otherwise (a full disk, a folder that takes no new files) tells
+// nothing of the name and is left to the step that meets it.
+void SeeLinksToNothing(FileLayer& files, const PatchPaths& paths, RecoverySnapshot& seen)
+{
+    if (!seen.SomethingToEnd())
+        return;
+    const auto taken = [&](const VPath& path) {
+        const FileLayer::Status probed = files.ProbeNewFile(path.Text());
+        return probed == FileLayer::Status::Exists || probed == FileLayer::Status::Link;
+    };
+    for (int i = 0; i < kArchiveCount; ++i) {
+        if (!seen.staged[i].Exists() && taken(paths.archives[i].staged))
+            seen.staged[i].kind = host::NameKind::Link;
+        if (!seen.copies[i].Exists() && taken(paths.archives[i].copy))
+            seen.copies[i].kind = host::NameKind::Link;
+    }
+    const VPath* journals[kJournalNames] = {&paths.preparing, &paths.replacing};
+    for (int j = 0; j < kJournalNames; ++j)
+        if (seen.journals[j] == JournalState::None && taken(*journals[j]))
+            seen.journals[j] = JournalState::NotAJournal;
+}
+
 } // namespace
+
+bool RecoverySnapshot::SomethingToEnd() const
+{
+    int fresh = 0;
+    for (const SeenFile& archive : archives)
+        fresh += archive.payload ? 1 : 0;
+    if (lockInTheWay || (fresh > 0 && fresh < kArchiveCount))
+        return true;
+    for (int i = 0; i < kArchiveCount; ++i)
+        if (staged[i].Exists() || copies[i].Exists())
+            return true;
+    return journals[kPreparing] != JournalState::None || journals[kReplacing] != JournalState::None;
+}
 
 SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, const ArchiveMeasure* record, bool hash)
 {
@@ -133,9 +171,10 @@ SeenFile SeeFile(FileLayer& files, const VPath& path, const Payload& payload, co
 }
 
 RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, const VPath& saveDir,
-                                 const PayloadLookup& lookup)
+                                 const PayloadLookup& lookup, bool lockInTheWay)
 {
     RecoverySnapshot seen;
+    seen.lockInTheWay = lockInTheWay;
     const int last = kArchiveCount - 1;
     seen.edition = EditionOf(files, paths.archives[last].target, lookup, seen.archives[last]);
     if (seen.edition == EditionUnknown) {
@@ -150,6 +189,7 @@ RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, cons
                                                                                           : JournalState::NotAJournal;
         for (int i = 0; i < last; ++i)
             seen.archives[i].kind = files.KindOf(paths.archives[i].target.Text());
+        SeeLinksToNothing(files, paths, seen);
         seen.held = FirstHeld(files, paths, seen);
         return seen;
     }
@@ -189,6 +229,7 @@ RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, cons
         else
             seen.copies[i].kind = files.KindOf(archive.copy.Text());
     }
+    SeeLinksToNothing(files, paths, seen);
     seen.held = FirstHeld(files, paths, seen);
     return seen;
 }

@@ -46,12 +46,18 @@ struct RecoverySnapshot {
     SeenFile copies[kArchiveCount];
 
     const JournalContents* Journal() const { return journal >= 0 ? &contents : nullptr; }
+    // A patch to end: anything of the patch's beside the archives, a file in the lock's
+    // place, or archives some of which hold their payloads and some not.
+    bool SomethingToEnd() const;
 };
 
 // Looks at every name of `paths`; reads nothing but the archives when no other name is
-// there. Changes nothing.
+// there. Changes nothing. Where there is something to end, each patch name a look finds
+// free is tried by a file made and gone at once: one that only a creation meets is a
+// link to nothing as Wine shows it (Windows shows it to the look), and is seen as a link.
+// lockInTheWay: a file in the lock's place, as taking the lock found it.
 RecoverySnapshot ObserveRecovery(FileLayer& files, const PatchPaths& paths, const VLib3::VPath& saveDir,
-                                 const PayloadLookup& lookup);
+                                 const PayloadLookup& lookup, bool lockInTheWay = false);
 
 // One file seen again, as the snapshot saw it: `payload` the bytes it is compared with,
 // `record` those the journal gives (null for none), hashed when `hash`.

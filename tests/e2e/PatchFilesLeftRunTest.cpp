@@ -9,6 +9,7 @@
 #include "tests/common/TestFileLayers.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 #include <map>
 
@@ -436,45 +437,83 @@ bool NameTaken(const std::wstring& path)
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
 }
 
-// Links to nothing under names the patch makes: the first run names all of them, in the
-// dialog's one message and in the /S code and log, and changes nothing, the links
-// included. Wine neither lists nor opens such a link, so the recovery at the start does
-// not see them, and only a creation under each name meets them; that is what this shows.
-// On Windows a listing shows them, and the recovery names them all in its own message
-// before the dialog: Wine cannot show that.
+// Links to nothing under names the patch makes: the first run names all of them, with a
+// stray file of the patch's beside them, in the one message of the dialog and in the /S
+// code and log, and changes nothing, the links included. Wine neither lists nor opens such
+// a link: where nothing of the patch's is there, the recovery at the start tries no name
+// and the patch's checks meet them, each by a creation under its name; beside a stray
+// file the recovery tries every free name so and names them itself. On Windows a look
+// shows the links, so the recovery names them in its own message in both rows: Wine
+// cannot show the first that way.
 TEST_F(PatchFilesLeftRunTest, EveryLinkToNothingIsNamedInTheFirstRun)
 {
-    TestGame game(gameDir_, EditionNormal, kInstalled);
-    const wchar_t* names[] = {L"Arc00.qvn", L"Arc01.qvo", L"Arc04.qvn"};
-    for (const wchar_t* name : names)
-        MakeSymbolicLink(Join(game.Dir(), name), Join(folder_, std::wstring(L"nowhere-") + name));
-    PatchResult named = StepFailed(PatchFailure::InTheWay, names[0]);
-    std::copy(std::begin(names), std::end(names), named.inTheWay);
-    {
-        UpdateRun run(UpdateExe());
-        ASSERT_TRUE(run.Started());
-        StartAndExpectOnly(run, PatchFailureMessage(named));
-    }
-    const std::wstring log = Join(folder_, L"links.log");
-    EXPECT_EQ(RunQuietly(L"/LOG=\"" + log + L"\" /S"), static_cast<DWORD>(ExitPatchFileInTheWay));
-    const Bytes bytes = ReadFileBytes(log);
-    const std::string text(bytes.begin(), bytes.end());
-    const std::string line = "patch: in the way at Arc00.qvn; in the way: Arc00.qvn; in the way: Arc01.qvo; "
-                             "in the way: Arc04.qvn\r\n";
-    EXPECT_NE(text.find(line), std::string::npos) << line << "\nnot in\n" << text;
+    const struct {
+        const char* name;
+        std::vector<const wchar_t*> linksToNothing;
+        const wchar_t* stray;                // a file of the player's under a patch name, or none
+        std::vector<const wchar_t*> named;  // in this order
+        const char* by;                      // the log line that names them
+    } cases[] = {
+        {"links alone, met by the patch", {L"Arc00.qvn", L"Arc01.qvo", L"Arc04.qvn"}, nullptr,
+         {L"Arc00.qvn", L"Arc01.qvo", L"Arc04.qvn"}, "patch: "},
+        {"beside a stray file, met by the recovery", {L"Patch.qv2", L"Arc00.qvo"}, L"Arc04.qvn",
+         {L"Arc00.qvo", L"Arc04.qvn", L"Patch.qv2"}, "recovery: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestGame game(gameDir_, EditionNormal, kInstalled);
+        for (const wchar_t* name : c.linksToNothing)
+            MakeSymbolicLink(Join(game.Dir(), name), Join(folder_, std::wstring(L"nowhere-") + name));
+        if (c.stray)
+            WriteFileBytes(Join(game.Dir(), c.stray), PatternBytes(500, 3));
+        PatchResult named = StepFailed(PatchFailure::InTheWay, c.named[0]);
+        std::copy(c.named.begin(), c.named.end(), named.inTheWay);
+        {
+            UpdateRun run(UpdateExe());
+            ASSERT_TRUE(run.Started());
+            if (c.stray) {
+                RecoveryResult blocked;
+                blocked.outcome = Recovery::Stopped;
+                blocked.problem = named;
+                std::copy(c.named.begin(), c.named.end(), blocked.inTheWay);
+                ExpectOnlyMessage(run, RecoveryMessage(blocked));
+            } else {
+                StartAndExpectOnly(run, PatchFailureMessage(named));
+            }
+        }
+        const std::wstring log = Join(folder_, L"links.log");
+        DeleteFileW(log.c_str());
+        EXPECT_EQ(RunQuietly(L"/LOG=\"" + log + L"\" /S"), static_cast<DWORD>(ExitPatchFileInTheWay));
+        const Bytes bytes = ReadFileBytes(log);
+        const std::string text(bytes.begin(), bytes.end());
+        std::string names;
+        for (const wchar_t* name : c.named)
+            names += "; in the way: " + std::string(name, name + wcslen(name));
+        const std::string first(c.named[0], c.named[0] + wcslen(c.named[0]));
+        const std::size_t at = text.find("in the way at " + first + names);
+        ASSERT_NE(at, std::string::npos) << names << "\nnot in\n" << text;
+        const std::size_t line = text.rfind('\n', at) + 1;
+        EXPECT_NE(text.substr(line, at - line).find(c.by), std::string::npos) << text.substr(line, at - line);
 
-    ExpectUntouched(game, kNormalSize);
-    for (const wchar_t* name : names) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
-        EXPECT_TRUE(NameTaken(Join(game.Dir(), name))) << "the link is gone";
-        EXPECT_FALSE(FileExists(Join(folder_, std::wstring(L"nowhere-") + name))) << "made through the link";
-    }
+        ExpectUntouched(game, kNormalSize);
+        for (const wchar_t* name : c.linksToNothing) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+            EXPECT_TRUE(NameTaken(Join(game.Dir(), name))) << "the link is gone";
+            EXPECT_FALSE(FileExists(Join(folder_, std::wstring(L"nowhere-") + name))) << "made through the link";
+        }
+        if (c.stray) {
+            EXPECT_EQ(ReadFileBytes(Join(game.Dir(), c.stray)), PatternBytes(500, 3));
+        }
 
-    // Moved away, the next run patches.
-    for (const wchar_t* name : names)
-        RemoveSymbolicLink(Join(game.Dir(), name));
-    EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(ExitPatched));
-    EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+        // Moved away, the next run patches.
+        for (const wchar_t* name : c.linksToNothing)
+            RemoveSymbolicLink(Join(game.Dir(), name));
+        if (c.stray) {
+            EXPECT_TRUE(DeleteFileW(Join(game.Dir(), c.stray).c_str()));
+        }
+        EXPECT_EQ(RunQuietly(L"/S"), static_cast<DWORD>(ExitPatched));
+        EXPECT_EQ(game.ArchiveSize(L"Arc04.dat"), kNormalPatchedSize);
+    }
 }
 
 // With /LOG, what the recovery did and by which row of its table: the archives it wrote,

@@ -2,8 +2,11 @@
 // disk only where that layer answers as the disk does. Here an interrupted patch is laid
 // on a real folder and copied into the model's layer, then one name at a time is changed
 // on both alike, as a real disk can change it: held by another process, a range of it
-// locked, given to another account, 4 GiB longer (sparse), a link, a folder, gone. The
-// real observer and the model's must see the same.
+// locked, given to another account, 4 GiB longer (sparse), a link, a link to nothing (also
+// under a name the patch left free), a folder, gone. The real observer and the model's
+// must see the same. A link to nothing is what Wine shows: found by no look, only by a
+// creation under its name, and seen as a link where there is a patch to end; on Windows
+// the look itself sees it, which Wine cannot show.
 #include "patch/Patch.h"
 #include "patch/PatchRecovery.h"
 #include "patch/RecoveryObserve.h"
@@ -22,12 +25,12 @@
 
 namespace {
 
-enum class Change { None, Held, LockedRange, AnotherOwner, PastFourGiB, Link, Folder, Gone };
+enum class Change { None, Held, LockedRange, AnotherOwner, PastFourGiB, Link, LinkToNothing, Folder, Gone };
 
 const char* Described(Change change)
 {
     const char* words[] = {"as it is", "held by another process", "its bytes locked by another handle",
-                           "owned by another account", "4 GiB longer", "a link", "a folder", "gone"};
+                           "owned by another account", "4 GiB longer", "a link", "a link to nothing", "a folder", "gone"};
     return words[static_cast<int>(change)];
 }
 
@@ -73,6 +76,16 @@ bool ReadRefused(const std::wstring& path)
     return reader.handle != INVALID_HANDLE_VALUE && !ReadFile(reader.handle, &byte, 1, &got, nullptr);
 }
 
+// Whether the snapshot has something under that patch name.
+bool Sees(const RecoverySnapshot& seen, const std::wstring& name)
+{
+    for (int i = 0; i < kArchiveCount; ++i)
+        if ((name == kStagedNames[i] && seen.staged[i].Exists()) || (name == kCopyNames[i] && seen.copies[i].Exists()))
+            return true;
+    return (name == kPreparingName && seen.journals[kPreparing] != JournalState::None) ||
+           (name == kReplacingName && seen.journals[kReplacing] != JournalState::None);
+}
+
 void ExpectSameFile(const SeenFile& disk, const SeenFile& model, const char* what)
 {
     SCOPED_TRACE(what);
@@ -108,12 +121,18 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
     const std::wstring elsewhere = temp.Folder(L"elsewhere");
     const VLib3::VPath dir(gameDir.c_str());
     const PatchPaths paths = PatchPathsIn(dir);
-    const wchar_t* names[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat", L"Arc01.qvn", L"Arc04.qvn",
-                              L"Arc00.qvo", L"Arc01.qvo", L"Patch.qv2"};
+    // The last three the patch left free.
+    const wchar_t* names[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat", L"Arc01.qvn", L"Arc04.qvn", L"Arc00.qvo",
+                              L"Arc01.qvo", L"Patch.qv2", L"Arc00.qvn", L"Arc04.qvo", L"Patch.qv1"};
     bool lockNotKept = false;
     for (const wchar_t* name : names) {
+        const bool free = std::wstring(name) == L"Arc00.qvn" || std::wstring(name) == L"Arc04.qvo" ||
+                          std::wstring(name) == L"Patch.qv1";
         for (Change change : {Change::None, Change::Held, Change::LockedRange, Change::AnotherOwner,
-                              Change::PastFourGiB, Change::Link, Change::Folder, Change::Gone}) {
+                              Change::PastFourGiB, Change::Link, Change::LinkToNothing, Change::Folder,
+                              Change::Gone}) {
+            if (free && change != Change::LinkToNothing)
+                continue;
             SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(name)) << " "
                                             << Described(change));
             RemoveTree(gameDir);
@@ -167,6 +186,13 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
                 model.PutKind(name, host::NameKind::Link);
                 break;
             }
+            case Change::LinkToNothing:
+                if (!free) {
+                    ASSERT_TRUE(DeleteFileW(path.c_str()));
+                }
+                MakeSymbolicLink(path, Join(elsewhere, std::wstring(L"nowhere-") + name));
+                model.PutLinkToNothing(name);
+                break;
             case Change::Folder:
                 ASSERT_TRUE(DeleteFileW(path.c_str()));
                 ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
@@ -180,8 +206,12 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
             const RecoverySnapshot disk = ObserveRecovery(Files(), paths, dir, FindPayload);
             const RecoverySnapshot inMemory = ObserveRecovery(model, paths, dir, FindPayload);
             ExpectSameSnapshot(disk, inMemory);
+            // Beside an interrupted patch, as Windows sees it.
+            if (change == Change::LinkToNothing && !HasExtension(path, L".dat")) {
+                EXPECT_TRUE(Sees(disk, name)) << "a link to nothing not seen";
+            }
             holder.reset();
-            if (change == Change::Link)
+            if (change == Change::Link || change == Change::LinkToNothing)
                 RemoveSymbolicLink(path);
             if (HasFailure())
                 return;

@@ -218,6 +218,135 @@ TEST(LinkToNothing, EveryOneIsNamedBeforeAnythingChanges)
     }
 }
 
+// Links to nothing beside what a recovery at the start has to end: an interrupted patch,
+// a stray file of the patch's names, archives left mixed, a file in the lock's place. Its
+// one message names every one of them with whatever else is in the way, the links are
+// left, and once the player moved what was named the next start does not stop. Where
+// there is nothing of the patch's, no name is tried at all. The links are as Wine shows
+// them, found by no look, only by a creation; on Windows the look itself sees them as
+// links, which Wine cannot show.
+TEST(LinkToNothing, TheRecoveryNamesEveryOneWithWhatItEnds)
+{
+    using Names = std::vector<std::wstring>;
+    // As the running game refuses: "Arc01.dat" replaced by its staged file, and every copy
+    // put back. Counts the names tried by a creation.
+    class GameRunning : public MemoryFiles {
+    public:
+        using MemoryFiles::MemoryFiles;
+        Status Move(const wchar_t* source, const wchar_t* target, bool replace) override
+        {
+            const bool refused = replace && ((IsFile(target, L"Arc01.dat") && HasExtension(source, L".qvn")) ||
+                                             HasExtension(source, L".qvo"));
+            return running && refused ? Status::InUse : MemoryFiles::Move(source, target, replace);
+        }
+        Status ProbeNewFile(const wchar_t* path) override
+        {
+            ++probes;
+            return MemoryFiles::ProbeNewFile(path);
+        }
+        bool running = false;
+        int probes = 0;
+    };
+    enum Start { Interrupted, StrayStaged, MixedAlone, NoEdition, LockInTheWay, NothingOfThePatch };
+    const struct {
+        const char* name;
+        Start start;
+        Names linksToNothing;
+        Recovery outcome;
+        ArchivesEnd archives;
+        Names named;
+    } cases[] = {
+        // Undone from its copies; the rest stays while the links are there.
+        {"interrupted, links under its free names", Interrupted, {L"Arc00.qvn", L"Arc04.qvo", L"Patch.qv1"},
+         Recovery::Stopped, ArchivesEnd::AllOld, {L"Arc00.qvn", L"Arc04.qvo", L"Patch.qv1"}},
+        {"a stray staged file", StrayStaged, {L"Patch.qv2", L"Arc00.qvo"}, Recovery::Stopped,
+         ArchivesEnd::Untouched, {L"Arc00.qvo", L"Arc04.qvn", L"Patch.qv2"}},
+        // A completion would write under both names: it does not begin.
+        {"the archives mixed, nothing beside them", MixedAlone, {L"Arc01.qvn", L"Patch.qv1"}, Recovery::Stopped,
+         ArchivesEnd::Mixed, {L"Arc01.qvn", L"Patch.qv1"}},
+        {"Arc04.dat of no edition, a stray staged file", NoEdition, {L"Arc01.qvo", L"Patch.qv2"},
+         Recovery::Stopped, ArchivesEnd::Untouched, {L"Arc00.qvn", L"Arc01.qvo", L"Patch.qv2"}},
+        {"a link to nothing in the lock's place", LockInTheWay, {L"Patch.qvl", L"Arc00.qvo"}, Recovery::Stopped,
+         ArchivesEnd::Untouched, {L"Patch.qvl", L"Arc00.qvo"}},
+        // Left to the patch, which names them before it writes.
+        {"nothing of the patch's", NothingOfThePatch, {L"Arc00.qvn", L"Patch.qv1"}, Recovery::NothingToDo,
+         ArchivesEnd::Untouched, {}},
+    };
+    const std::wstring folder = L"C:\\Games\\Quorvint";
+    const VLib3::VPath dir(folder.c_str());
+    InstallInfo info;
+    info.installDir = dir;
+    info.saveDir = dir;
+    info.edition = EditionNormal;
+    const std::size_t oldSizes[kArchiveCount] = {3000, 5000, 2017333};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRunning files(folder);
+        for (int i = 0; i < kArchiveCount; ++i)
+            files.Put(kArchiveNames[i], std::make_shared<const Bytes>(PatternBytes(oldSizes[i], i + 1)));
+        const auto junk = std::make_shared<const Bytes>(PatternBytes(500, 3));
+        switch (c.start) {
+        case Interrupted:
+            files.running = true;
+            ASSERT_TRUE(ApplyPatchUsing(info, false, files, FindPayload).archivesMixed);
+            files.running = false;
+            break;
+        case StrayStaged:
+            files.Put(L"Arc04.qvn", junk);
+            break;
+        case MixedAlone:
+            files.Put(L"Arc00.dat", std::make_shared<const Bytes>(PayloadBytes(133)));
+            break;
+        case NoEdition:
+            files.Put(L"Arc04.dat", junk);
+            files.Put(L"Arc00.qvn", junk);
+            break;
+        case LockInTheWay:
+        case NothingOfThePatch:
+            break;
+        }
+        for (const std::wstring& name : c.linksToNothing)
+            files.PutLinkToNothing(name);
+        const auto snapshot = [&] {
+            std::map<std::wstring, std::pair<bool, Bytes>> seen;
+            for (const auto& node : files.Held())
+                seen[node.first] = {node.second.seenOnlyByCreation, node.second.bytes ? *node.second.bytes : Bytes()};
+            return seen;
+        };
+        const auto before = snapshot();
+        files.probes = 0;
+
+        const RecoveryResult result = RecoverInterruptedPatch(dir, dir, files, FindPayload, false);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.archives, c.archives);
+        Names named;
+        for (const wchar_t* name : result.inTheWay)
+            if (name)
+                named.push_back(name);
+        EXPECT_EQ(named, c.named);
+        if (!named.empty()) {
+            EXPECT_EQ(result.problem.failure, PatchFailure::InTheWay);
+            EXPECT_STREQ(result.problem.fileName, result.inTheWay[0]);
+        }
+        if (c.outcome == Recovery::NothingToDo) {
+            EXPECT_EQ(files.probes, 0) << "a start with nothing of the patch's tried names";
+        }
+        for (const std::wstring& name : c.linksToNothing) {
+            const auto link = files.Held().find(name);
+            EXPECT_TRUE(link != files.Held().end() && link->second.seenOnlyByCreation)
+                << "the link is gone: " << testing::PrintToString(name);
+        }
+        if (c.archives == ArchivesEnd::Untouched || c.archives == ArchivesEnd::Mixed) {
+            EXPECT_TRUE(snapshot() == before) << "changed, with nothing ended";
+        }
+
+        // The player moves what was named: the next start is not stopped.
+        for (const std::wstring& name : named)
+            files.Held().erase(name);
+        EXPECT_NE(RecoverInterruptedPatch(dir, dir, files, FindPayload, false).outcome, Recovery::Stopped);
+    }
+}
+
 // An interrupted patch whose copy was replaced by a link to a file with the old bytes:
 // the link is no copy of the patch's, so the undo does not begin (it could not put that
 // archive back and would stop half-way, a new mix); the patch is completed from the
