@@ -146,4 +146,11 @@ FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes)
     return RemoveOpenFile(file.Get());
 }
 
+FileStatus RemoveAndCloseFile(FileHandle& file)
+{
+    const FileStatus removed = RemoveOpenFile(file.Get());
+    const FileStatus closed = StatusOfCall(file.Close());
+    return removed != FileStatus::Ok ? removed : closed;
+}
+
 } // namespace host

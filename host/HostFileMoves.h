@@ -1,5 +1,6 @@
 #pragma once
 #include "host/HostFileStatus.h"
+#include "host/HostHandle.h"
 
 #include <cstdint>
 
@@ -35,5 +36,10 @@ struct FileBytes {
 // of that one handle. Ok when removed; NotFound; Link for a name that is no plain file
 // of its own; Exists for a file of other bytes, which stays; else why it stays.
 FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes);
+
+// Removes the file open in `file`, which the caller made and holds unshared, through that
+// handle alone, and closes it whatever the outcome: the removal's failure first, else the
+// close's.
+FileStatus RemoveAndCloseFile(FileHandle& file);
 
 } // namespace host

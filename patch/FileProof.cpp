@@ -30,12 +30,19 @@ bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, Chunk
 {
     FileLayer::Status unused;
     FileLayer::Status& status = failed ? *failed : unused;
-    if (limit > kLargestArchive)
-        limit = kLargestArchive;
     LayerFile file(files);
     status = file.OpenToRead(path.Text());
-    if (status != FileLayer::Status::Ok)
-        return false;
+    return status == FileLayer::Status::Ok && ReadBounded(file, limit, reader, size, &status);
+}
+
+bool ReadBounded(LayerFile& file, std::uint64_t limit, ChunkReader& reader, std::uint64_t* size,
+                 FileLayer::Status* failed)
+{
+    FileLayer::Status unused;
+    FileLayer::Status& status = failed ? *failed : unused;
+    status = FileLayer::Status::Ok;
+    if (limit > kLargestArchive)
+        limit = kLargestArchive;
     unsigned char chunk[16 * 1024];
     std::uint64_t offset = 0;
     for (;;) {
@@ -58,15 +65,32 @@ bool ReadBounded(FileLayer& files, const VPath& path, std::uint64_t limit, Chunk
     return true;
 }
 
+namespace {
+
+// Takes only chunks that match the bytes expected at their offset.
+struct Matching final : ChunkReader {
+    explicit Matching(const void* data) : expected(static_cast<const unsigned char*>(data)) {}
+    bool Take(const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) override
+    {
+        return std::memcmp(bytes, expected + offset, count) == 0;
+    }
+    const unsigned char* expected;
+};
+
+} // namespace
+
 bool FileHolds(FileLayer& files, const VPath& path, std::uint32_t size, const void* data)
 {
-    const auto* expected = static_cast<const unsigned char*>(data);
+    Matching matching(data);
     std::uint64_t read = 0;
-    return ReadBounded(files, path, size, &read,
-                       [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) {
-                           return std::memcmp(bytes, expected + offset, count) == 0;
-                       }) &&
-           read == size;
+    return ReadBounded(files, path, size, matching, &read) && read == size;
+}
+
+bool FileHolds(LayerFile& file, std::uint32_t size, const void* data)
+{
+    Matching matching(data);
+    std::uint64_t read = 0;
+    return ReadBounded(file, size, matching, &read) && read == size;
 }
 
 PatchResult MeasureArchive(FileLayer& files, const VPath& archive, ArchiveMeasure& measure)

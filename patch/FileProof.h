@@ -41,6 +41,10 @@ protected:
 bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, ChunkReader& reader,
                  std::uint64_t* size, FileLayer::Status* failed = nullptr);
 
+// The same from an open file, from where it stands.
+bool ReadBounded(LayerFile& file, std::uint64_t limit, ChunkReader& reader, std::uint64_t* size,
+                 FileLayer::Status* failed = nullptr);
+
 template <typename Fn>
 bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit, std::uint64_t* size, Fn take,
                  FileLayer::Status* failed = nullptr)
@@ -58,6 +62,8 @@ bool ReadBounded(FileLayer& files, const VLib3::VPath& path, std::uint64_t limit
 
 // True when the file holds exactly these bytes, length included.
 bool FileHolds(FileLayer& files, const VLib3::VPath& path, std::uint32_t size, const void* data);
+// The same of an open file, read from where it stands to its end.
+bool FileHolds(LayerFile& file, std::uint32_t size, const void* data);
 inline bool FileHolds(FileLayer& files, const VLib3::VPath& path, const Payload& payload)
 {
     return payload.data && FileHolds(files, path, payload.size, payload.data);
