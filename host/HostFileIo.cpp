@@ -47,8 +47,10 @@ bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes)
 
 FileStatus CreateNewFile(const wchar_t* path, FileHandle& file)
 {
-    FileHandle created =
-        OwnOpened(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Unshared, and read back and removed through this handle: nobody can put other bytes
+    // under the name before its maker has proven or removed its own.
+    FileHandle created = OwnOpened(CreateFileW(path, GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!created)
         return LastFileStatus();
     file = std::move(created);
@@ -76,6 +78,19 @@ FileStatus FlushAndCloseFile(FileHandle& file)
     const FileStatus flushed = StatusOfCall(FlushFileBuffers(file.Get()) != FALSE);
     const FileStatus closed = StatusOfCall(file.Close());
     return flushed != FileStatus::Ok ? flushed : closed;
+}
+
+FileStatus FlushToReadBack(FileHandle& file)
+{
+    if (!FlushFileBuffers(file.Get()))
+        return LastFileStatus();
+    LARGE_INTEGER start{};
+    return StatusOfCall(SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN) != FALSE);
+}
+
+FileStatus CloseFileHandle(FileHandle& file)
+{
+    return StatusOfCall(file.Close());
 }
 
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file)

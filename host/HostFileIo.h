@@ -22,14 +22,18 @@ FileStatus ProbeNewFile(const wchar_t* path);
 // Free bytes for the caller on the volume of the folder; false when unknown.
 bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes);
 
-// Creates path for writing by nobody else; Exists when a file of that name is there,
-// which is never touched. On Ok the new file is in `file`.
+// Creates path to be read, written and removed through `file` by nobody else; Exists when
+// a file of that name is there, which is never touched. On Ok the new file is in `file`.
 FileStatus CreateNewFile(const wchar_t* path, FileHandle& file);
 // Writes every byte or reports why not.
 FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
 // Puts the file's bytes on the disk, where a full or failing disk shows, and closes it
 // whatever the outcome: the flush's failure first, else the close's.
 FileStatus FlushAndCloseFile(FileHandle& file);
+// Puts the file's bytes on the disk and sets it to be read again from its start; it stays open.
+FileStatus FlushToReadBack(FileHandle& file);
+// Closes the file: Ok, or why the system refused; it is closed whatever the outcome.
+FileStatus CloseFileHandle(FileHandle& file);
 
 // Opens an existing file for reading, others may read too. On Ok the file is in `file`.
 // A name that is not a plain file of its own (a link, or a name whose kind cannot be

@@ -182,4 +182,11 @@ FileStatus RemoveHeldFile(FileHandle& file, std::uint64_t size)
     return RemoveOpenFile(held.Get());
 }
 
+FileStatus RemoveAndCloseFile(FileHandle& file)
+{
+    const FileStatus removed = RemoveOpenFile(file.Get());
+    const FileStatus closed = StatusOfCall(file.Close());
+    return removed != FileStatus::Ok ? removed : closed;
+}
+
 } // namespace host

@@ -44,5 +44,9 @@ FileStatus OpenFileToRemove(const wchar_t* path, FileHandle& file);
 // Removes the file that `file` holds, opened by OpenFileToRemove, while it is still `size`
 // bytes long, and closes it whatever the outcome: Exists for another length.
 FileStatus RemoveHeldFile(FileHandle& file, std::uint64_t size);
+// Removes the file open in `file`, which the caller made and holds unshared, through that
+// handle alone, and closes it whatever the outcome: the removal's failure first, else the
+// close's.
+FileStatus RemoveAndCloseFile(FileHandle& file);
 
 } // namespace host

@@ -29,16 +29,30 @@ PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Pa
 {
     if (!payload.data)
         return StepFailed(PatchFailure::DamagedProgram, archiveName);
-    PatchResult result = WriteBlockToFile(files, archive.staged, payload.size, payload.data);
+    // Held unshared from its making to its read-back and, where that fails, its removal:
+    // what goes is then the file this step made, never bytes another program put in its name.
+    LayerFile file(files);
+    PatchResult result = StepResult(file.CreateNew(archive.staged.Text()));
+    // A file already of the staged file's name is named itself, and is not ours to remove.
     if (result.Failed()) {
-        // A file already of the staged file's name is named itself.
         result.fileName = result.failure == PatchFailure::InTheWay ? PatchFileNameOf(archive.staged) : archiveName;
         return result;
     }
-    if (FileHolds(files, archive.staged, payload))
-        return kStepDone;
-    files.Remove(archive.staged.Text());
-    return StepFailed(PatchFailure::Other, archiveName);
+    result = StepResult(file.Write(payload.data, payload.size));
+    // A full disk may show only when the last bytes are flushed.
+    if (!result.Failed())
+        result = StepResult(file.FlushToReadBack());
+    // A disk can lose bytes it took, or hand back others.
+    if (!result.Failed() && !FileHolds(file, payload.size, payload.data))
+        result = StepFailed(PatchFailure::Other);
+    if (result.Failed()) {
+        file.RemoveAndClose();
+        result.fileName = archiveName;
+        return result;
+    }
+    // The bytes are on the disk and proven; a refused close changes nothing of them.
+    file.Close();
+    return kStepDone;
 }
 
 PatchResult ReplaceArchive(FileLayer& files, const VPath& source, const VPath& target, const wchar_t* fileName)

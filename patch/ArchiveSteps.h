@@ -32,8 +32,10 @@ host::FileStatus RetryWhileHeld(FileLayer& files, Attempt attempt, IsHeld isHeld
 // closes. On failure no file of that name is left but one that was there before.
 PatchResult WriteBlockToFile(FileLayer& files, const VLib3::VPath& path, std::uint32_t size, const void* data);
 
-// Writes the payload in full to its staged file and reads it back. The archive itself
-// is not touched; on failure the staged file is gone. Failures name the archive.
+// Writes the payload in full to its staged file and reads it back through the handle that
+// made it, which nobody else may use meanwhile. The archive itself is not touched; on
+// failure the file made is removed through that handle, and a file that was there first
+// stays, named itself. Other failures name the archive.
 PatchResult StagePayload(FileLayer& files, const ArchivePaths& archive, const Payload& payload,
                          const wchar_t* archiveName);
 

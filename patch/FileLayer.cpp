@@ -38,6 +38,9 @@ public:
         return host::WriteWhole(file, data, size);
     }
     Status FlushAndClose(Handle& file) override { return host::FlushAndCloseFile(file); }
+    Status FlushToReadBack(Handle& file) override { return host::FlushToReadBack(file); }
+    Status RemoveAndClose(Handle& file) override { return host::RemoveAndCloseFile(file); }
+    Status Close(Handle& file) override { return host::CloseFileHandle(file); }
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override
     {
         return host::CopyToNewFile(source, target);
@@ -103,4 +106,19 @@ FileLayer::Status LayerFile::SizeOf(std::uint64_t* size)
 FileLayer::Status LayerFile::FlushAndClose()
 {
     return layer_.FlushAndClose(file_);
+}
+
+FileLayer::Status LayerFile::FlushToReadBack()
+{
+    return layer_.FlushToReadBack(file_);
+}
+
+FileLayer::Status LayerFile::RemoveAndClose()
+{
+    return layer_.RemoveAndClose(file_);
+}
+
+FileLayer::Status LayerFile::Close()
+{
+    return layer_.Close(file_);
 }

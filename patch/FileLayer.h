@@ -34,9 +34,18 @@ public:
     virtual Status ProbeNewFile(const wchar_t* path) = 0;
 
     // Changing: each call is one step a crash can fall before or after.
-    virtual Status CreateNew(const wchar_t* path, Handle& file) = 0;  // never an existing file
+    // Never an existing file; made to be read, written and removed through `file` alone.
+    virtual Status CreateNew(const wchar_t* path, Handle& file) = 0;
     virtual Status Write(Handle& file, const void* data, std::uint32_t size) = 0;
     virtual Status FlushAndClose(Handle& file) = 0;  // closes it whatever the outcome
+    // Puts a new file's bytes on the disk and keeps it open, still unshared, its next Read
+    // from its start: nobody can change it between the write and the read-back.
+    virtual Status FlushToReadBack(Handle& file) = 0;
+    // Removes the file the caller made, through that handle, and closes it: no other file
+    // that has come under its name meanwhile is ever touched.
+    virtual Status RemoveAndClose(Handle& file) = 0;
+    // Closes a file kept open after its read-back.
+    virtual Status Close(Handle& file) = 0;
     virtual Status CopyToNew(const wchar_t* source, const wchar_t* target) = 0;
     virtual Status Move(const wchar_t* source, const wchar_t* target, bool replace) = 0;
     virtual Status Remove(const wchar_t* path) = 0;
@@ -66,7 +75,7 @@ public:
 // The real files, through the host.
 FileLayer& Files();
 
-// A file of the layer, closed at the end of the object unless FlushAndClose took it. It
+// A file of the layer, closed at the end of the object unless a call of the layer closed it. It
 // stays where it was made, so a test layer may know the file by its owner's address.
 class LayerFile {
 public:
@@ -80,6 +89,12 @@ public:
     FileLayer::Status Read(void* buffer, std::uint32_t count, std::uint32_t* got);
     FileLayer::Status SizeOf(std::uint64_t* size);
     FileLayer::Status FlushAndClose();
+    FileLayer::Status FlushToReadBack();
+    FileLayer::Status RemoveAndClose();
+    FileLayer::Status Close();
+
+    FileLayer& Layer() { return layer_; }
+    FileLayer::Handle& Opened() { return file_; }
 
 private:
     FileLayer& layer_;

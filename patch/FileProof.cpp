@@ -65,15 +65,32 @@ bool ReadBounded(FileLayer& files, FileLayer::Handle& file, std::uint64_t limit,
     return true;
 }
 
+namespace {
+
+// Takes only chunks that match the bytes expected at their offset.
+struct Matching final : ChunkReader {
+    explicit Matching(const void* data) : expected(static_cast<const unsigned char*>(data)) {}
+    bool Take(const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) override
+    {
+        return std::memcmp(bytes, expected + offset, count) == 0;
+    }
+    const unsigned char* expected;
+};
+
+} // namespace
+
 bool FileHolds(FileLayer& files, const VPath& path, std::uint32_t size, const void* data)
 {
-    const auto* expected = static_cast<const unsigned char*>(data);
+    Matching matching(data);
     std::uint64_t read = 0;
-    return ReadBounded(files, path, size, &read,
-                       [&](const unsigned char* bytes, std::uint32_t count, std::uint64_t offset) {
-                           return std::memcmp(bytes, expected + offset, count) == 0;
-                       }) &&
-           read == size;
+    return ReadBounded(files, path, size, matching, &read) && read == size;
+}
+
+bool FileHolds(LayerFile& file, std::uint32_t size, const void* data)
+{
+    Matching matching(data);
+    std::uint64_t read = 0;
+    return ReadBounded(file.Layer(), file.Opened(), size, matching, &read) && read == size;
 }
 
 PatchResult MeasureArchive(FileLayer& files, const VPath& archive, ArchiveMeasure& measure)

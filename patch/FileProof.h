@@ -62,6 +62,8 @@ bool ReadBounded(FileLayer& files, Source&& source, std::uint64_t limit, std::ui
 
 // True when the file holds exactly these bytes, length included.
 bool FileHolds(FileLayer& files, const VLib3::VPath& path, std::uint32_t size, const void* data);
+// The same of an open file, read from where it stands to its end.
+bool FileHolds(LayerFile& file, std::uint32_t size, const void* data);
 inline bool FileHolds(FileLayer& files, const VLib3::VPath& path, const Payload& payload)
 {
     return payload.data && FileHolds(files, path, payload.size, payload.data);

@@ -160,11 +160,39 @@ FileLayer::Status LoggedFiles::Write(Handle& file, const void* data, std::uint32
 FileLayer::Status LoggedFiles::FlushAndClose(Handle& file)
 {
     const Status status = files_.FlushAndClose(file);
-    OpenFile* open = Find(file);
+    const OpenFile* open = Find(file);
     Logged(status, "close ", PathOf(file), nullptr, nullptr, open ? open->bytes : 0);
-    if (open)
-        open->handle = nullptr;
+    Untrack(file);
     return status;
+}
+
+FileLayer::Status LoggedFiles::FlushToReadBack(Handle& file)
+{
+    const Status status = files_.FlushToReadBack(file);
+    const OpenFile* open = Find(file);
+    return Logged(status, "flush ", PathOf(file), nullptr, nullptr, open ? open->bytes : 0);
+}
+
+FileLayer::Status LoggedFiles::RemoveAndClose(Handle& file)
+{
+    const Status status = files_.RemoveAndClose(file);
+    Logged(status, "remove ", PathOf(file));
+    Untrack(file);
+    return status;
+}
+
+// Its bytes are on the disk already: only a refusal gets a line.
+FileLayer::Status LoggedFiles::Close(Handle& file)
+{
+    const Status status = LoggedIfFailed(files_.Close(file), "close ", PathOf(file));
+    Untrack(file);
+    return status;
+}
+
+void LoggedFiles::Untrack(const Handle& file)
+{
+    if (OpenFile* open = Find(file))
+        open->handle = nullptr;
 }
 
 FileLayer::Status LoggedFiles::CopyToNew(const wchar_t* source, const wchar_t* target)

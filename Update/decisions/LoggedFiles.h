@@ -23,6 +23,9 @@ public:
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;
+    Status FlushToReadBack(Handle& file) override;
+    Status RemoveAndClose(Handle& file) override;
+    Status Close(Handle& file) override;
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
@@ -46,6 +49,7 @@ private:
     OpenFile* Find(const Handle& file);
     const wchar_t* PathOf(const Handle& file);
     void Track(const Handle& file, const wchar_t* path);
+    void Untrack(const Handle& file);
     // A line of `what`, the paths and the outcome. Called straight after the call it logs,
     // with nothing in between that could change the system's last error.
     Status Logged(Status status, const char* what, const wchar_t* path, const char* joiner = nullptr,

@@ -98,6 +98,10 @@ public:
     {
         return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::FlushAndClose(file); });
     }
+    Status FlushToReadBack(Handle& file) override
+    {
+        return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::FlushToReadBack(file); });
+    }
     Status OpenToRead(const wchar_t* path, Handle& file) override
     {
         return Timed(ReadFrom(path), [&] { return ForwardingFiles::OpenToRead(path, file); });

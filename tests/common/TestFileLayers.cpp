@@ -78,6 +78,23 @@ Status ForwardingFiles::FlushAndClose(Handle& file)
     return Files().FlushAndClose(file);
 }
 
+Status ForwardingFiles::FlushToReadBack(Handle& file)
+{
+    return Files().FlushToReadBack(file);
+}
+
+Status ForwardingFiles::RemoveAndClose(Handle& file)
+{
+    paths_.erase(&file);
+    return Files().RemoveAndClose(file);
+}
+
+Status ForwardingFiles::Close(Handle& file)
+{
+    paths_.erase(&file);
+    return Files().Close(file);
+}
+
 Status ForwardingFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
 {
     return Files().CopyToNew(source, target);
@@ -174,6 +191,21 @@ Status RecordingFiles::FlushAndClose(Handle& file)
     if (stopped_)
         file.Close();
     return Logged({FileChange::Flush, PathOf(file), L"", {}}, [&] { return ForwardingFiles::FlushAndClose(file); });
+}
+
+Status RecordingFiles::FlushToReadBack(Handle& file)
+{
+    if (stopped_)
+        file.Close();
+    return Logged({FileChange::Flush, PathOf(file), L"", {}}, [&] { return ForwardingFiles::FlushToReadBack(file); });
+}
+
+// A removal through the handle is a change a crash can fall after, as one by name is.
+Status RecordingFiles::RemoveAndClose(Handle& file)
+{
+    if (stopped_)
+        file.Close();
+    return Logged({FileChange::Remove, PathOf(file), L"", {}}, [&] { return ForwardingFiles::RemoveAndClose(file); });
 }
 
 Status RecordingFiles::CopyToNew(const wchar_t* source, const wchar_t* target)

@@ -25,6 +25,9 @@ public:
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;
+    Status FlushToReadBack(Handle& file) override;
+    Status RemoveAndClose(Handle& file) override;
+    Status Close(Handle& file) override;
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
@@ -86,6 +89,8 @@ public:
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;
+    Status FlushToReadBack(Handle& file) override;
+    Status RemoveAndClose(Handle& file) override;
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;

@@ -43,6 +43,9 @@ struct AnsweringFiles final : FileLayer {
     Status CreateNew(const wchar_t*, Handle&) override { return Next(); }
     Status Write(Handle&, const void*, std::uint32_t) override { return Next(); }
     Status FlushAndClose(Handle&) override { return Next(); }
+    Status FlushToReadBack(Handle&) override { return Next(); }
+    Status RemoveAndClose(Handle&) override { return Next(); }
+    Status Close(Handle&) override { return Next(); }
     Status CopyToNew(const wchar_t*, const wchar_t*) override { return Next(); }
     Status Move(const wchar_t*, const wchar_t*, bool) override { return Next(); }
     Status Remove(const wchar_t*) override { return Next(); }
@@ -96,6 +99,9 @@ std::vector<Call> EveryCall()
         {"create", Call::Change, [=](FileLayer& f) { return status(f.CreateNew(path, handle)); }},
         {"write", Call::Chunk, [=](FileLayer& f) { return status(f.Write(handle, "abc", 3)); }},
         {"close", Call::Change, [=](FileLayer& f) { return status(f.FlushAndClose(handle)); }},
+        {"flush to read back", Call::Change, [=](FileLayer& f) { return status(f.FlushToReadBack(handle)); }},
+        {"remove by handle", Call::Change, [=](FileLayer& f) { return status(f.RemoveAndClose(handle)); }},
+        {"close after read-back", Call::Look, [=](FileLayer& f) { return status(f.Close(handle)); }},
         {"copy", Call::Change, [=](FileLayer& f) { return status(f.CopyToNew(path, L"C:\\Games\\Quorvint\\Arc00.qvo")); }},
         {"move", Call::Change, [=](FileLayer& f) { return status(f.Move(L"C:\\Games\\Quorvint\\Arc00.qvn", path, true)); }},
         {"remove", Call::Change, [=](FileLayer& f) { return status(f.Remove(path)); }},
@@ -143,6 +149,11 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     EXPECT_EQ(staged.Write("abcd", 4), Status::Ok);
     EXPECT_EQ(staged.Write("ef", 2), Status::Ok);
     EXPECT_EQ(staged.FlushAndClose(), Status::Ok);
+    LayerFile readBack(files);
+    EXPECT_EQ(readBack.CreateNew(L"C:\\Q\\Arc01.qvn"), Status::Ok);
+    EXPECT_EQ(readBack.Write("abc", 3), Status::Ok);
+    EXPECT_EQ(readBack.FlushToReadBack(), Status::Ok);
+    EXPECT_EQ(readBack.RemoveAndClose(), Status::Ok);
     EXPECT_EQ(files.CopyToNew(L"C:\\Q\\Arc00.dat", L"C:\\Q\\Arc00.qvo"), Status::Ok);
     EXPECT_EQ(files.Move(L"C:\\Q\\Patch.qv1", L"C:\\Q\\Patch.qv2", false), Status::Ok);
     inner.answer = Status::InUse;
@@ -178,6 +189,8 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     const char* lines[] = {
         "create C:\\Q\\Arc00.qvn: ok\r\n",
         "close C:\\Q\\Arc00.qvn, 6 bytes written: ok\r\n",
+        "flush C:\\Q\\Arc01.qvn, 3 bytes written: ok\r\n",
+        "remove C:\\Q\\Arc01.qvn: ok\r\n",
         "copy C:\\Q\\Arc00.dat to new C:\\Q\\Arc00.qvo: ok\r\n",
         "move C:\\Q\\Patch.qv1 to new C:\\Q\\Patch.qv2: ok\r\n",
         "replace C:\\Q\\Arc00.dat with C:\\Q\\Arc00.qvn: in use (error ",

@@ -73,7 +73,7 @@ void MemoryFiles::Call()
 {
     // Between two of the caller's steps, never inside one: a file it is writing, held
     // unshared, is not another program's to replace.
-    const bool writing = std::any_of(open_.begin(), open_.end(), [](const auto& open) { return !open.second.bytes; });
+    const bool writing = std::any_of(open_.begin(), open_.end(), [](const auto& open) { return open.second.unshared; });
     if (change_ && calls_ >= changeCalls_ && changesMade_ >= changeAfter_ && !writing) {
         const std::function<void(Nodes&)> change = std::move(change_);
         change_ = nullptr;
@@ -208,7 +208,7 @@ Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)
         return Status::Other;
     Put(name, std::make_shared<const Bytes>());
     made_.insert(name);
-    open_[&file] = Open{name, 0, nullptr};
+    open_[&file] = Open{name, 0, nullptr, 0, Status::Ok, true};
     return Status::Ok;
 }
 
@@ -231,6 +231,38 @@ Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
 }
 
 Status MemoryFiles::FlushAndClose(Handle& file)
+{
+    Call();
+    return open_.erase(&file) ? Status::Ok : Status::Other;
+}
+
+Status MemoryFiles::FlushToReadBack(Handle& file)
+{
+    Call();
+    const auto open = open_.find(&file);
+    if (open == open_.end() || !open->second.unshared)
+        return Status::Other;
+    open->second.bytes = nodes_[open->second.name].bytes;
+    open->second.offset = 0;
+    return Status::Ok;
+}
+
+Status MemoryFiles::RemoveAndClose(Handle& file)
+{
+    Call();
+    const auto open = open_.find(&file);
+    if (open == open_.end() || !open->second.unshared)
+        return Status::Other;
+    const std::wstring name = open->second.name;
+    open_.erase(open);
+    // Killed first: closed, the file left as the kill found it.
+    if (!Lives())
+        return Status::Other;
+    nodes_.erase(name);
+    return Status::Ok;
+}
+
+Status MemoryFiles::Close(Handle& file)
 {
     Call();
     return open_.erase(&file) ? Status::Ok : Status::Other;

@@ -93,6 +93,9 @@ public:
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
     Status FlushAndClose(Handle& file) override;
+    Status FlushToReadBack(Handle& file) override;
+    Status RemoveAndClose(Handle& file) override;
+    Status Close(Handle& file) override;
     Status CopyToNew(const wchar_t* source, const wchar_t* target) override;
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
@@ -126,6 +129,7 @@ private:
         std::shared_ptr<const Bytes> bytes;
         std::uint64_t zerosAfter = 0;
         Status readFails = Status::Ok;
+        bool unshared = false;  // made by the caller: nobody else's to change until closed
     };
     std::wstring folder_;
     Nodes nodes_;

@@ -184,13 +184,13 @@ TEST_F(PatchFaultTest, BytesOnTheDiskThatDifferFromThoseWrittenChangeNothing)
     game.ExpectNothingLost();
 }
 
-// A full disk that shows only as the staged file is flushed and closed.
+// A full disk that shows only as the staged file is flushed.
 class FullAtTheFlush : public ForwardingFiles {
 public:
-    Status FlushAndClose(Handle& file) override
+    Status FlushToReadBack(Handle& file) override
     {
         bool staged = IsFile(PathOf(file), L"Arc04.qvn");
-        Status status = ForwardingFiles::FlushAndClose(file);
+        Status status = ForwardingFiles::FlushToReadBack(file);
         return staged ? Status::DiskFull : status;
     }
 };

@@ -801,14 +801,12 @@ TEST_F(RecoveryModel, AChangeBetweenTheLookAndAStepIsMetByThatStep)
                     MemoryFiles files = folder;
                     MemoryFiles::Node put;
                     bool swapped = false;
-                    bool madeByTheRun = false;
                     files.ChangeBetween(observed, after, [&](MemoryFiles::Nodes& nodes) {
                         // Only a name that is there is changed.
                         const auto found = nodes.find(name);
                         if (found == nodes.end())
                             return;
                         swapped = true;
-                        madeByTheRun = files.Made(name);
                         put = MemoryFiles::Node{};
                         switch (c.swap) {
                         case Swap::Bytes: put.bytes = other; break;
@@ -840,11 +838,7 @@ TEST_F(RecoveryModel, AChangeBetweenTheLookAndAStepIsMetByThatStep)
                                                Holds(files, name.c_str(), *Of(s).payload[archive]) &&
                                                (result.outcome == Recovery::Completed ||
                                                 result.archives == ArchivesEnd::AllNew || result.archives == ArchivesEnd::Mixed);
-                        // A staged file the run has just written is its own until it reads it
-                        // back; one that does not read back as its payload then goes, since a
-                        // disk can lose bytes it took. Bytes swapped in that moment go with it.
-                        const bool ownStaged = madeByTheRun && name.find(L".qvn") != std::wstring::npos;
-                        EXPECT_TRUE(stays || completed || ownStaged) << "lost what came in: " << Named(result);
+                        EXPECT_TRUE(stays || completed) << "lost what came in: " << Named(result);
                     }
                     // Whatever else nothing proves ours stays as it was.
                     for (const std::wstring& kept : precious) {

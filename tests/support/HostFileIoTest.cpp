@@ -1,6 +1,7 @@
 // The open-file owner: exactly one owner closes a file. A second close of the same
 // handle would close whatever Windows has given that value to since.
 #include "host/HostFileIo.h"
+#include "host/HostFileMoves.h"
 
 #include "tests/common/TestFiles.h"
 
@@ -80,3 +81,32 @@ TEST(HostFileHandle, FlushAndCloseReportsTheFlushNotOnlyTheClose)
     ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), FileStatus::Ok);
     EXPECT_NE(host::FlushAndCloseFile(file), FileStatus::Ok);
 }
+
+// A new file is held from its making through its read-back to its removal: no other
+// program can write, replace or remove it in between, so what its handle reads back and
+// removes is what that handle wrote, never bytes put under its name meanwhile.
+TEST(HostFileHandle, ANewFileIsReadBackAndRemovedThroughTheHandleThatWroteIt)
+{
+    TempFolder temp;
+    const std::wstring path = temp.File(L"Arc04.qvn");
+    const std::wstring other = temp.File(L"other.dat");
+    WriteFileBytes(other, PatternBytes(7, 3));
+    host::FileHandle file;
+    ASSERT_EQ(host::CreateNewFile(path.c_str(), file), FileStatus::Ok);
+    ASSERT_EQ(host::WriteWhole(file, "bytes", 5), FileStatus::Ok);
+    ASSERT_EQ(host::FlushToReadBack(file), FileStatus::Ok);
+
+    EXPECT_TRUE(HeldOpen(path));
+    EXPECT_NE(host::RemoveFile(path.c_str()), FileStatus::Ok);
+    EXPECT_NE(host::MoveFileTo(other.c_str(), path.c_str(), true), FileStatus::Ok);
+    EXPECT_TRUE(FileExists(other));
+
+    unsigned char back[8] = {};
+    std::uint32_t got = 0;
+    ASSERT_EQ(host::ReadChunk(file, back, sizeof back, &got), FileStatus::Ok);
+    EXPECT_EQ(Bytes(back, back + got), Bytes({'b', 'y', 't', 'e', 's'}));
+    EXPECT_EQ(host::RemoveAndCloseFile(file), FileStatus::Ok);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(FileExists(path));
+}
+
