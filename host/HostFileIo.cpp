@@ -95,7 +95,7 @@ FileStatus CloseFileHandle(FileHandle& file)
 
 FileStatus OpenFileToRead(const wchar_t* path, FileHandle& file)
 {
-    return OpenPlainFile(path, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, file);
+    return OpenPlainFile(path, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, file);
 }
 
 FileStatus ReadChunk(FileHandle& file, void* buffer, std::uint32_t count, std::uint32_t* got)

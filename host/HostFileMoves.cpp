@@ -85,7 +85,7 @@ FileStatus CopyToNewFile(const wchar_t* source, const wchar_t* target)
     // Held open, shared for reading only, while it is copied: the name cannot be made a
     // link in between.
     FileHandle from;
-    FileStatus status = OpenPlainFile(source, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, from);
+    FileStatus status = OpenPlainFile(source, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, from);
     if (status != FileStatus::Ok)
         return status;
     // Made by this call and written through its own handle, so that a copy cut short (a
@@ -157,14 +157,7 @@ FileStatus OpenFileToRemove(const wchar_t* path, FileHandle& file)
     // As RemoveFileHolding opens it, but held from the look at its bytes to its removal,
     // so that they need not be read again. A file another program holds for writing,
     // or shares with nobody, is refused here.
-    FileHandle opened = OpenName(path, DELETE | GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (!opened)
-        return LastFileStatus();
-    const NameKind kind = KindOfOpen(opened.Get(), path);
-    if (kind != NameKind::File)
-        return NotAPlainFile(kind);
-    file = std::move(opened);
-    return FileStatus::Ok;
+    return OpenPlainFile(path, DELETE | GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, file);
 }
 
 FileStatus RemoveHeldFile(FileHandle& file, std::uint64_t size)

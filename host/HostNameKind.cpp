@@ -74,9 +74,10 @@ NameKind KindOfNotAPlainFile(std::uint32_t lastError)
                                                : NameKind::Link;
 }
 
-FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t share, std::uint32_t flags, FileHandle& file)
+FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t flags,
+                         FileHandle& file)
 {
-    FileHandle opened = OpenName(path, GENERIC_READ, share, flags);
+    FileHandle opened = OpenName(path, access, share, flags);
     if (!opened)
         return LastFileStatus();
     const NameKind kind = KindOfOpen(opened.Get(), path);

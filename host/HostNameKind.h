@@ -49,8 +49,9 @@ FileStatus NotAPlainFile(NameKind kind);
 // The kind that the last error of such a Link says; Link for any other error.
 NameKind KindOfNotAPlainFile(std::uint32_t lastError);
 
-// Opens path for reading as OpenName does; a name that is not a plain file of its own
+// Opens path with `access` as OpenName does; a name that is not a plain file of its own
 // is closed again: Link. On Ok the file is in `file`.
-FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t share, std::uint32_t flags, FileHandle& file);
+FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t flags,
+                         FileHandle& file);
 
 } // namespace host
