@@ -152,12 +152,12 @@ FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes)
     return RemoveOpenFile(file.Get());
 }
 
-FileStatus OpenFileToRemove(const wchar_t* path, FileHandle& file)
+FileStatus OpenFileToRemove(const HeldFolder& folder, const wchar_t* path, FileHandle& file)
 {
     // As RemoveFileHolding opens it, but held from the look at its bytes to its removal,
     // so that they need not be read again. A file another program holds for writing,
     // or shares with nobody, is refused here.
-    return OpenPlainFile(path, DELETE | GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, file);
+    return OpenPlainFile(folder, path, DELETE | GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN, file);
 }
 
 FileStatus RemoveHeldFile(FileHandle& file, std::uint64_t size)

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/HostFileStatus.h"
+#include "host/HostFinalPath.h"
 #include "host/HostHandle.h"
 
 #include <cstdint>
@@ -37,10 +38,10 @@ struct FileBytes {
 // of its own; Exists for a file of other bytes, which stays; else why it stays.
 FileStatus RemoveFileHolding(const wchar_t* path, const FileBytes& bytes);
 
-// Opens a plain file of its own to read it and later remove it through the same handle,
-// shared for reading only: while it is held nobody may write, rename or remove it. Link
-// for a name that is no plain file of its own.
-FileStatus OpenFileToRemove(const wchar_t* path, FileHandle& file);
+// Opens a plain file of its own in `folder` to read it and later remove it through the
+// same handle, shared for reading only: while it is held nobody may write, rename or
+// remove it. Link for a name that is no plain file of its own.
+FileStatus OpenFileToRemove(const HeldFolder& folder, const wchar_t* path, FileHandle& file);
 // Removes the file that `file` holds, opened by OpenFileToRemove, while it is still `size`
 // bytes long, and closes it whatever the outcome: Exists for another length.
 FileStatus RemoveHeldFile(FileHandle& file, std::uint64_t size);

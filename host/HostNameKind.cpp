@@ -35,10 +35,12 @@ FileHandle OpenName(const wchar_t* path, std::uint32_t access, std::uint32_t sha
     return OwnOpened(CreateFileW(path, access, share, nullptr, OPEN_EXISTING, FlagsToOpenAName(flags), nullptr));
 }
 
+namespace {
+
 // Opened with FILE_FLAG_OPEN_REPARSE_POINT, a link on Windows is the link itself, and
 // says so. Wine follows it all the same; there only the file's real place tells it from
-// the name's.
-NameKind KindOfOpen(void* file, const wchar_t* path)
+// the name's: against `folder`'s, read once, where the name is in it.
+NameKind KindOfOpenIn(const HeldFolder* folder, void* file, const wchar_t* path)
 {
     FILE_ATTRIBUTE_TAG_INFO tag{};
     HandleFacts facts;
@@ -46,8 +48,28 @@ NameKind KindOfOpen(void* file, const wchar_t* path)
     facts.attributes = tag.FileAttributes;
     facts.reparseTag = tag.ReparseTag;
     if (facts.attributesRead)
-        facts.place = PlaceOf(file, path);
+        facts.place = folder ? folder->PlaceOf(file, path) : PlaceOf(file, path);
     return KindFromFacts(facts);
+}
+
+FileStatus OpenPlainFileIn(const HeldFolder* folder, const wchar_t* path, std::uint32_t access, std::uint32_t share,
+                           std::uint32_t flags, FileHandle& file)
+{
+    FileHandle opened = OpenName(path, access, share, flags);
+    if (!opened)
+        return LastFileStatus();
+    const NameKind kind = KindOfOpenIn(folder, opened.Get(), path);
+    if (kind != NameKind::File)
+        return NotAPlainFile(kind);
+    file = std::move(opened);
+    return FileStatus::Ok;
+}
+
+} // namespace
+
+NameKind KindOfOpen(void* file, const wchar_t* path)
+{
+    return KindOfOpenIn(nullptr, file, path);
 }
 
 NameKind KindOf(const wchar_t* path)
@@ -77,14 +99,13 @@ NameKind KindOfNotAPlainFile(std::uint32_t lastError)
 FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t flags,
                          FileHandle& file)
 {
-    FileHandle opened = OpenName(path, access, share, flags);
-    if (!opened)
-        return LastFileStatus();
-    const NameKind kind = KindOfOpen(opened.Get(), path);
-    if (kind != NameKind::File)
-        return NotAPlainFile(kind);
-    file = std::move(opened);
-    return FileStatus::Ok;
+    return OpenPlainFileIn(nullptr, path, access, share, flags, file);
+}
+
+FileStatus OpenPlainFile(const HeldFolder& folder, const wchar_t* path, std::uint32_t access, std::uint32_t share,
+                         std::uint32_t flags, FileHandle& file)
+{
+    return OpenPlainFileIn(&folder, path, access, share, flags, file);
 }
 
 } // namespace host

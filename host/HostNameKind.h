@@ -53,5 +53,8 @@ NameKind KindOfNotAPlainFile(std::uint32_t lastError);
 // is closed again: Link. On Ok the file is in `file`.
 FileStatus OpenPlainFile(const wchar_t* path, std::uint32_t access, std::uint32_t share, std::uint32_t flags,
                          FileHandle& file);
+// The same for a path in `folder`, whose place was read once as it was held.
+FileStatus OpenPlainFile(const HeldFolder& folder, const wchar_t* path, std::uint32_t access, std::uint32_t share,
+                         std::uint32_t flags, FileHandle& file);
 
 } // namespace host

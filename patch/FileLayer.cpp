@@ -54,7 +54,11 @@ public:
     {
         return host::RemoveFileHolding(path, bytes);
     }
-    Status OpenToRemove(const wchar_t* path, Handle& file) override { return host::OpenFileToRemove(path, file); }
+    bool HoldFolder(const wchar_t* path, Folder& folder) override { return folder.Hold(path); }
+    Status OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file) override
+    {
+        return host::OpenFileToRemove(folder, path, file);
+    }
     Status RemoveOpen(Handle& file, const wchar_t*, std::uint64_t size) override
     {
         return host::RemoveHeldFile(file, size);

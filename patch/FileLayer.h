@@ -11,6 +11,7 @@ public:
     using Status = host::FileStatus;
     using Handle = host::FileHandle;  // closed, without flushing, by its owner
     using Lock = host::FileLock;      // given up, its file gone, at the end of its owner
+    using Folder = host::HeldFolder;  // given up at the end of its owner
 
     virtual ~FileLayer() = default;
 
@@ -53,10 +54,15 @@ public:
     // all looked at on the one handle that removes it: Exists for other bytes, Link for
     // no plain file, both left as they are.
     virtual Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) = 0;
-    // Opens a plain file of its own to be read now and removed later through the same
-    // handle, shared for reading only: while it is held nobody else writes, renames or
-    // removes it, so its bytes stay those read. Link for no plain file of its own.
-    virtual Status OpenToRemove(const wchar_t* path, Handle& file) = 0;
+    // Holds the folder at path while the files in it are opened by OpenToRemove, so that
+    // where it lies is read once for them all. False where it cannot be held: each file
+    // is then looked at on its own, as safely.
+    virtual bool HoldFolder(const wchar_t* path, Folder& folder) = 0;
+    // Opens a plain file of its own (in `folder`, held or not) to be read now and removed
+    // later through the same handle, shared for reading only: while it is held nobody else
+    // writes, renames or removes it, so its bytes stay those read. Link for no plain file
+    // of its own.
+    virtual Status OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file) = 0;
     // Removes the file held by `file` (opened by OpenToRemove by the name path) through
     // that handle, while it is still `size` bytes long, and closes it whatever the
     // outcome: Exists for another length, and the file stays.

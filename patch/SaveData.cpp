@@ -98,11 +98,11 @@ int FoundSaves::Count() const
     return count;
 }
 
-void HeldSaves::Hold(int slot, const wchar_t* name, const VPath& path)
+void HeldSaves::Hold(const FileLayer::Folder& folder, int slot, const wchar_t* name, const VPath& path)
 {
     // Opened only where it is a plain file of its own: a link is never read through.
     FileLayer::Handle& held = held_[slot];
-    if (files_.OpenToRemove(path.Text(), held) != FileLayer::Status::Ok)
+    if (files_.OpenToRemove(folder, path.Text(), held) != FileLayer::Status::Ok)
         return;
     host::Sha256 sha;
     std::uint64_t size = 0;
@@ -123,8 +123,12 @@ void HeldSaves::Hold(int slot, const wchar_t* name, const VPath& path)
 void HeldSaves::Find(const VPath& saveDir)
 {
     saveDir_ = saveDir;
+    // Held only while the saves are opened: each is held itself from then on.
+    FileLayer::Folder folder;
+    files_.HoldFolder(saveDir.Text(), folder);
     try {
-        EachSave(saveDir, files_, [&](int slot, const wchar_t* name, const VPath& path) { Hold(slot, name, path); });
+        EachSave(saveDir, files_,
+                 [&](int slot, const wchar_t* name, const VPath& path) { Hold(folder, slot, name, path); });
     } catch (const std::exception&) {
         // Out of memory in the listing: no save is listed, so none goes.
         found_ = FoundSaves();

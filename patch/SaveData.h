@@ -43,7 +43,7 @@ public:
     void Remove();
 
 private:
-    void Hold(int slot, const wchar_t* name, const VLib3::VPath& path);
+    void Hold(const FileLayer::Folder& folder, int slot, const wchar_t* name, const VLib3::VPath& path);
 
     FileLayer& files_;
     FoundSaves& found_;

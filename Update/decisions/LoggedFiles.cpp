@@ -217,9 +217,15 @@ FileLayer::Status LoggedFiles::RemoveIfHolds(const wchar_t* path, const host::Fi
     return LoggedSaveRemoval(files_.RemoveIfHolds(path, bytes), path);
 }
 
-FileLayer::Status LoggedFiles::OpenToRemove(const wchar_t* path, Handle& file)
+// Not logged: where the folder cannot be held, each save is looked at on its own.
+bool LoggedFiles::HoldFolder(const wchar_t* path, Folder& folder)
 {
-    const Status status = LoggedIfFailed(files_.OpenToRemove(path, file), "open ", path);
+    return files_.HoldFolder(path, folder);
+}
+
+FileLayer::Status LoggedFiles::OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file)
+{
+    const Status status = LoggedIfFailed(files_.OpenToRemove(folder, path, file), "open ", path);
     if (status == Status::Ok)
         Track(file, path);
     return status;

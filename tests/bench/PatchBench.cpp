@@ -129,9 +129,18 @@ public:
     {
         return Timed(&Phases::saveRemoval, [&] { return ForwardingFiles::RemoveIfHolds(path, bytes); });
     }
-    Status OpenToRemove(const wchar_t* path, Handle& file) override
+    bool HoldFolder(const wchar_t* path, Folder& folder) override
     {
-        return Timed(&Phases::saveListing, [&] { return ForwardingFiles::OpenToRemove(path, file); });
+        bool held = false;
+        Timed(&Phases::saveListing, [&] {
+            held = ForwardingFiles::HoldFolder(path, folder);
+            return Status::Ok;
+        });
+        return held;
+    }
+    Status OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file) override
+    {
+        return Timed(&Phases::saveListing, [&] { return ForwardingFiles::OpenToRemove(folder, path, file); });
     }
     Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) override
     {

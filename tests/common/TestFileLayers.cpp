@@ -115,9 +115,14 @@ Status ForwardingFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes
     return Files().RemoveIfHolds(path, bytes);
 }
 
-Status ForwardingFiles::OpenToRemove(const wchar_t* path, Handle& file)
+bool ForwardingFiles::HoldFolder(const wchar_t* path, Folder& folder)
 {
-    Status status = Files().OpenToRemove(path, file);
+    return Files().HoldFolder(path, folder);
+}
+
+Status ForwardingFiles::OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file)
+{
+    Status status = Files().OpenToRemove(folder, path, file);
     if (status == Status::Ok)
         paths_[&file] = path;
     return status;

@@ -32,7 +32,8 @@ public:
     Status Move(const wchar_t* source, const wchar_t* target, bool replace) override;
     Status Remove(const wchar_t* path) override;
     Status RemoveIfHolds(const wchar_t* path, const host::FileBytes& bytes) override;
-    Status OpenToRemove(const wchar_t* path, Handle& file) override;
+    bool HoldFolder(const wchar_t* path, Folder& folder) override;
+    Status OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file) override;
     Status RemoveOpen(Handle& file, const wchar_t* path, std::uint64_t size) override;
     Status TakeLock(const wchar_t* path, Lock& lock) override;
     void Pause(unsigned milliseconds) override;

@@ -50,7 +50,8 @@ struct AnsweringFiles final : FileLayer {
     Status Move(const wchar_t*, const wchar_t*, bool) override { return Next(); }
     Status Remove(const wchar_t*) override { return Next(); }
     Status RemoveIfHolds(const wchar_t*, const host::FileBytes&) override { return Next(); }
-    Status OpenToRemove(const wchar_t*, Handle&) override { return Next(); }
+    bool HoldFolder(const wchar_t*, Folder&) override { return true; }
+    Status OpenToRemove(const Folder&, const wchar_t*, Handle&) override { return Next(); }
     Status RemoveOpen(Handle&, const wchar_t*, std::uint64_t) override { return Next(); }
     Status TakeLock(const wchar_t*, Lock&) override { return Next(); }
     void Pause(unsigned) override { Next(); }
@@ -106,7 +107,7 @@ std::vector<Call> EveryCall()
         {"move", Call::Change, [=](FileLayer& f) { return status(f.Move(L"C:\\Games\\Quorvint\\Arc00.qvn", path, true)); }},
         {"remove", Call::Change, [=](FileLayer& f) { return status(f.Remove(path)); }},
         {"remove a save", Call::Change, [=](FileLayer& f) { return status(f.RemoveIfHolds(path, host::FileBytes())); }},
-        {"open a save", Call::Look, [=](FileLayer& f) { return status(f.OpenToRemove(path, handle)); }},
+        {"open a save", Call::Look, [=](FileLayer& f) { return status(f.OpenToRemove(FileLayer::Folder(), path, handle)); }},
         {"remove a held save", Call::Change, [=](FileLayer& f) { return status(f.RemoveOpen(handle, path, 0)); }},
         {"lock", Call::Change, [=](FileLayer& f) { FileLayer::Lock l; return status(f.TakeLock(path, l)); }},
         {"pause", Call::Change, [=](FileLayer& f) { return f.Pause(100), 0; }},
@@ -176,8 +177,9 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     inner.answer = Status::Ok;
     EXPECT_EQ(files.RemoveIfHolds(L"C:\\Q\\Qsave07.dat", host::FileBytes()), Status::Ok);
     FileLayer::Handle held[2];
-    EXPECT_EQ(files.OpenToRemove(L"C:\\Q\\Qsave08.dat", held[0]), Status::Ok);
-    EXPECT_EQ(files.OpenToRemove(L"C:\\Q\\save08.dat", held[1]), Status::Ok);
+    const FileLayer::Folder folder;
+    EXPECT_EQ(files.OpenToRemove(folder, L"C:\\Q\\Qsave08.dat", held[0]), Status::Ok);
+    EXPECT_EQ(files.OpenToRemove(folder, L"C:\\Q\\save08.dat", held[1]), Status::Ok);
     EXPECT_EQ(files.RemoveOpen(held[0], L"C:\\Q\\Qsave08.dat", 5), Status::Ok);
     inner.answer = Status::Exists;
     EXPECT_EQ(files.RemoveOpen(held[1], L"C:\\Q\\save08.dat", 5), Status::Exists);

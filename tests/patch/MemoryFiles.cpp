@@ -353,8 +353,14 @@ Status MemoryFiles::RemoveIfHolds(const wchar_t* path, const host::FileBytes& by
     return Status::Ok;
 }
 
+// The model's folders are names alone: each file is looked at on its own.
+bool MemoryFiles::HoldFolder(const wchar_t*, Folder&)
+{
+    return false;
+}
+
 // Nothing else runs in a model between the open and the removal.
-Status MemoryFiles::OpenToRemove(const wchar_t* path, Handle& file)
+Status MemoryFiles::OpenToRemove(const Folder&, const wchar_t* path, Handle& file)
 {
     return OpenToRead(path, file);
 }

@@ -188,7 +188,7 @@ TEST_F(SaveDataTest, AHeldSaveOfAnotherLengthStays)
 {
     class SharingWrites : public ForwardingFiles {
     public:
-        Status OpenToRemove(const wchar_t* path, Handle& file) override
+        Status OpenToRemove(const Folder&, const wchar_t* path, Handle& file) override
         {
             file = host::OpenName(path, DELETE | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, 0);
             return file ? Status::Ok : Status::Other;
@@ -351,13 +351,13 @@ TEST_F(SaveDataTest, SkipsSavesThatAreNoPlainFiles)
 {
     class KindsGiven : public AskedRemovals {
     public:
-        Status OpenToRemove(const wchar_t* path, Handle& file) override
+        Status OpenToRemove(const Folder& folder, const wchar_t* path, Handle& file) override
         {
             if (IsFile(path, L"save07.dat"))
                 return Status::Link;
             if (IsFile(path, L"Qsave42.dat"))
                 return Status::Other;
-            return AskedRemovals::OpenToRemove(path, file);
+            return AskedRemovals::OpenToRemove(folder, path, file);
         }
     };
     WriteSaveFiles(temp.Path(), {L"save00.dat", L"save07.dat", L"Qsave42.dat"});

@@ -181,6 +181,57 @@ TEST_F(HostLink, ALinkToANameThatDiffersOnlyInCaseIsALink)
     EXPECT_EQ(host::KindOf(Join(links, L"SAVES").c_str()), host::NameKind::Folder);
 }
 
+// The saves are opened in their folder, held while they are, whose place is read once:
+// each name is told as a look of its own would tell it, and the folder, held, cannot be
+// moved away meanwhile (by a program of Windows' own sharing; Wine's Unix neighbours are
+// beyond it, and a folder moved under them leaves the cached place naming nothing there).
+TEST_F(HostLink, ANameInAHeldFolderIsToldAsItsOwnLookWould)
+{
+    const std::wstring realSaves = temp.Folder(L"elsewhere\\Saves");
+    const std::wstring deep = MakeDeepFolder(elsewhere, 300);
+    WriteFileBytes(Join(deep, L"far.dat"), bytes);
+    WriteFileBytes(Join(realSaves, L"Save00.dat"), bytes);
+    WriteFileBytes(Join(elsewhere, L"target.dat"), bytes);
+    const std::wstring saves = Join(links, L"game.qv");  // the save folder reached through a link
+    MakeSymbolicLink(saves, realSaves);
+    for (const wchar_t* name : {L"plain.dat", L"Plain2.dat"})
+        WriteFileBytes(Join(realSaves, name), bytes);
+    MakeSymbolicLink(Join(realSaves, L"link.dat"), Join(elsewhere, L"target.dat"));
+    MakeSymbolicLink(Join(realSaves, L"save00.dat"), Join(realSaves, L"Save00.dat"));
+    MakeSymbolicLink(Join(realSaves, L"far.dat"), Join(deep, L"far.dat"));
+
+    const struct {
+        std::wstring path;
+        FileStatus status;
+    } cases[] = {
+        {Join(saves, L"plain.dat"), FileStatus::Ok},
+        {Join(saves, L"PLAIN2.DAT"), FileStatus::Ok},  // Windows opens any case of a name
+        {Join(saves, L"link.dat"), FileStatus::Link},
+        {Join(saves, L"save00.dat"), FileStatus::Link},  // a link to the name in another case
+        {Join(saves, L"far.dat"), FileStatus::Link},     // lies where its place cannot be read
+        {Join(saves, L"missing.dat"), FileStatus::NotFound},
+        {Join(elsewhere, L"target.dat"), FileStatus::Ok},  // outside the held folder: its own look
+    };
+    host::HeldFolder folder;
+    const host::HeldFolder none;
+    ASSERT_TRUE(folder.Hold((saves + L"\\").c_str()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.path));
+        for (const host::HeldFolder* in : std::initializer_list<const host::HeldFolder*>{&folder, &none}) {
+            host::FileHandle file;
+            EXPECT_EQ(host::OpenFileToRemove(*in, c.path.c_str(), file), c.status)
+                << (in == &folder ? "in the held folder" : "alone");
+            EXPECT_EQ(file.IsOpen(), c.status == FileStatus::Ok);
+        }
+    }
+    EXPECT_FALSE(MoveFileW(realSaves.c_str(), Join(elsewhere, L"Moved").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    folder = host::HeldFolder();
+    EXPECT_TRUE(MoveFileW(realSaves.c_str(), Join(elsewhere, L"Moved").c_str()));
+    for (const wchar_t* name : {L"link.dat", L"save00.dat", L"far.dat"})
+        RemoveSymbolicLink(Join(elsewhere, std::wstring(L"Moved\\") + name));
+}
+
 // What a name is, from what its handle says. On Windows a name opened with
 // FILE_FLAG_OPEN_REPARSE_POINT is the link itself, which lies where its name says; only its
 // attributes tell it from a file. Wine makes no such links and shows a Unix link with a
