@@ -73,13 +73,6 @@ FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size)
     return FileStatus::Ok;
 }
 
-FileStatus FlushAndCloseFile(FileHandle& file)
-{
-    const FileStatus flushed = StatusOfCall(FlushFileBuffers(file.Get()) != FALSE);
-    const FileStatus closed = StatusOfCall(file.Close());
-    return flushed != FileStatus::Ok ? flushed : closed;
-}
-
 FileStatus FlushToReadBack(FileHandle& file)
 {
     if (!FlushFileBuffers(file.Get()))

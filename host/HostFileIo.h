@@ -27,10 +27,8 @@ bool FreeDiskBytes(const wchar_t* folder, std::uint64_t* bytes);
 FileStatus CreateNewFile(const wchar_t* path, FileHandle& file);
 // Writes every byte or reports why not.
 FileStatus WriteWhole(FileHandle& file, const void* data, std::uint32_t size);
-// Puts the file's bytes on the disk, where a full or failing disk shows, and closes it
-// whatever the outcome: the flush's failure first, else the close's.
-FileStatus FlushAndCloseFile(FileHandle& file);
-// Puts the file's bytes on the disk and sets it to be read again from its start; it stays open.
+// Puts the file's bytes on the disk, where a full or failing disk shows, and sets it to be
+// read again from its start; it stays open.
 FileStatus FlushToReadBack(FileHandle& file);
 // Closes the file: Ok, or why the system refused; it is closed whatever the outcome.
 FileStatus CloseFileHandle(FileHandle& file);

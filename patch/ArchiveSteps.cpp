@@ -7,20 +7,23 @@ using VLib3::VPath;
 
 PatchResult WriteBlockToFile(FileLayer& files, const VPath& path, std::uint32_t size, const void* data)
 {
-    PatchResult result;
-    {
-        LayerFile file(files);
-        result = StepResult(file.CreateNew(path.Text()));
-        // A file of that name was there before: it is not ours to remove.
-        if (result.Failed())
-            return result;
-        result = StepResult(file.Write(data, size));
-        // A full disk may show only when the last bytes are flushed.
-        if (!result.Failed())
-            result = StepResult(file.FlushAndClose());
-    }
+    // Held unshared until its bytes are on the disk: a write that fails removes the file
+    // it made through its own handle, never what another program put in its name since.
+    LayerFile file(files);
+    PatchResult result = StepResult(file.CreateNew(path.Text()));
+    // A file of that name was there before: it is not ours to remove.
     if (result.Failed())
-        files.Remove(path.Text());
+        return result;
+    result = StepResult(file.Write(data, size));
+    // A full disk may show only when the last bytes are flushed.
+    if (!result.Failed())
+        result = StepResult(file.FlushToReadBack());
+    if (result.Failed()) {
+        file.RemoveAndClose();
+        return result;
+    }
+    // The bytes are on the disk; a refused close changes nothing of them.
+    file.Close();
     return result;
 }
 

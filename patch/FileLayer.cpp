@@ -37,7 +37,6 @@ public:
     {
         return host::WriteWhole(file, data, size);
     }
-    Status FlushAndClose(Handle& file) override { return host::FlushAndCloseFile(file); }
     Status FlushToReadBack(Handle& file) override { return host::FlushToReadBack(file); }
     Status RemoveAndClose(Handle& file) override { return host::RemoveAndCloseFile(file); }
     Status Close(Handle& file) override { return host::CloseFileHandle(file); }
@@ -105,11 +104,6 @@ FileLayer::Status LayerFile::Read(void* buffer, std::uint32_t count, std::uint32
 FileLayer::Status LayerFile::SizeOf(std::uint64_t* size)
 {
     return layer_.SizeOf(file_, size);
-}
-
-FileLayer::Status LayerFile::FlushAndClose()
-{
-    return layer_.FlushAndClose(file_);
 }
 
 FileLayer::Status LayerFile::FlushToReadBack()

@@ -38,7 +38,6 @@ public:
     // Never an existing file; made to be read, written and removed through `file` alone.
     virtual Status CreateNew(const wchar_t* path, Handle& file) = 0;
     virtual Status Write(Handle& file, const void* data, std::uint32_t size) = 0;
-    virtual Status FlushAndClose(Handle& file) = 0;  // closes it whatever the outcome
     // Puts a new file's bytes on the disk and keeps it open, still unshared, its next Read
     // from its start: nobody can change it between the write and the read-back.
     virtual Status FlushToReadBack(Handle& file) = 0;
@@ -94,7 +93,6 @@ public:
     FileLayer::Status Write(const void* data, std::uint32_t size);
     FileLayer::Status Read(void* buffer, std::uint32_t count, std::uint32_t* got);
     FileLayer::Status SizeOf(std::uint64_t* size);
-    FileLayer::Status FlushAndClose();
     FileLayer::Status FlushToReadBack();
     FileLayer::Status RemoveAndClose();
     FileLayer::Status Close();

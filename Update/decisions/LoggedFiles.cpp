@@ -157,15 +157,6 @@ FileLayer::Status LoggedFiles::Write(Handle& file, const void* data, std::uint32
     return status;
 }
 
-FileLayer::Status LoggedFiles::FlushAndClose(Handle& file)
-{
-    const Status status = files_.FlushAndClose(file);
-    const OpenFile* open = Find(file);
-    Logged(status, "close ", PathOf(file), nullptr, nullptr, open ? open->bytes : 0);
-    Untrack(file);
-    return status;
-}
-
 FileLayer::Status LoggedFiles::FlushToReadBack(Handle& file)
 {
     const Status status = files_.FlushToReadBack(file);

@@ -22,7 +22,6 @@ public:
     Status ProbeNewFile(const wchar_t* path) override;
     Status CreateNew(const wchar_t* path, Handle& file) override;
     Status Write(Handle& file, const void* data, std::uint32_t size) override;
-    Status FlushAndClose(Handle& file) override;
     Status FlushToReadBack(Handle& file) override;
     Status RemoveAndClose(Handle& file) override;
     Status Close(Handle& file) override;

@@ -94,10 +94,6 @@ public:
     {
         return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::Write(file, data, size); });
     }
-    Status FlushAndClose(Handle& file) override
-    {
-        return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::FlushAndClose(file); });
-    }
     Status FlushToReadBack(Handle& file) override
     {
         return Timed(Written(PathOf(file)), [&] { return ForwardingFiles::FlushToReadBack(file); });

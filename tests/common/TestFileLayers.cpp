@@ -72,12 +72,6 @@ Status ForwardingFiles::Write(Handle& file, const void* data, std::uint32_t size
     return Files().Write(file, data, size);
 }
 
-Status ForwardingFiles::FlushAndClose(Handle& file)
-{
-    paths_.erase(&file);
-    return Files().FlushAndClose(file);
-}
-
 Status ForwardingFiles::FlushToReadBack(Handle& file)
 {
     return Files().FlushToReadBack(file);
@@ -188,14 +182,6 @@ Status RecordingFiles::Write(Handle& file, const void* data, std::uint32_t size)
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     return Logged({FileChange::Write, PathOf(file), L"", Bytes(bytes, bytes + size)},
                   [&] { return ForwardingFiles::Write(file, data, size); });
-}
-
-Status RecordingFiles::FlushAndClose(Handle& file)
-{
-    // Closed all the same once stopped, unflushed, as the kill closes it.
-    if (stopped_)
-        file.Close();
-    return Logged({FileChange::Flush, PathOf(file), L"", {}}, [&] { return ForwardingFiles::FlushAndClose(file); });
 }
 
 Status RecordingFiles::FlushToReadBack(Handle& file)

@@ -42,7 +42,6 @@ struct AnsweringFiles final : FileLayer {
     Status ProbeNewFile(const wchar_t*) override { return Next(); }
     Status CreateNew(const wchar_t*, Handle&) override { return Next(); }
     Status Write(Handle&, const void*, std::uint32_t) override { return Next(); }
-    Status FlushAndClose(Handle&) override { return Next(); }
     Status FlushToReadBack(Handle&) override { return Next(); }
     Status RemoveAndClose(Handle&) override { return Next(); }
     Status Close(Handle&) override { return Next(); }
@@ -99,7 +98,6 @@ std::vector<Call> EveryCall()
         {"probe new", Call::Change, [=](FileLayer& f) { return status(f.ProbeNewFile(path)); }},
         {"create", Call::Change, [=](FileLayer& f) { return status(f.CreateNew(path, handle)); }},
         {"write", Call::Chunk, [=](FileLayer& f) { return status(f.Write(handle, "abc", 3)); }},
-        {"close", Call::Change, [=](FileLayer& f) { return status(f.FlushAndClose(handle)); }},
         {"flush to read back", Call::Change, [=](FileLayer& f) { return status(f.FlushToReadBack(handle)); }},
         {"remove by handle", Call::Change, [=](FileLayer& f) { return status(f.RemoveAndClose(handle)); }},
         {"close after read-back", Call::Look, [=](FileLayer& f) { return status(f.Close(handle)); }},
@@ -149,7 +147,8 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
     EXPECT_EQ(staged.CreateNew(L"C:\\Q\\Arc00.qvn"), Status::Ok);
     EXPECT_EQ(staged.Write("abcd", 4), Status::Ok);
     EXPECT_EQ(staged.Write("ef", 2), Status::Ok);
-    EXPECT_EQ(staged.FlushAndClose(), Status::Ok);
+    EXPECT_EQ(staged.FlushToReadBack(), Status::Ok);
+    EXPECT_EQ(staged.Close(), Status::Ok);
     LayerFile readBack(files);
     EXPECT_EQ(readBack.CreateNew(L"C:\\Q\\Arc01.qvn"), Status::Ok);
     EXPECT_EQ(readBack.Write("abc", 3), Status::Ok);
@@ -190,7 +189,7 @@ TEST(LoggedFiles, NamesEachChangeAndItsOutcome)
 
     const char* lines[] = {
         "create C:\\Q\\Arc00.qvn: ok\r\n",
-        "close C:\\Q\\Arc00.qvn, 6 bytes written: ok\r\n",
+        "flush C:\\Q\\Arc00.qvn, 6 bytes written: ok\r\n",
         "flush C:\\Q\\Arc01.qvn, 3 bytes written: ok\r\n",
         "remove C:\\Q\\Arc01.qvn: ok\r\n",
         "copy C:\\Q\\Arc00.dat to new C:\\Q\\Arc00.qvo: ok\r\n",

@@ -230,12 +230,6 @@ Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
     return lives ? Status::Ok : Status::Other;
 }
 
-Status MemoryFiles::FlushAndClose(Handle& file)
-{
-    Call();
-    return open_.erase(&file) ? Status::Ok : Status::Other;
-}
-
 Status MemoryFiles::FlushToReadBack(Handle& file)
 {
     Call();

@@ -202,6 +202,37 @@ TEST_F(PatchFaultTest, DiskFullAtTheFlushChangesNothing)
     game.ExpectNothingLost();
 }
 
+// A full disk as the journal is flushed, and another program quick to write a file of the
+// journal's name the moment the patch lets it go: the patch removes the journal it made,
+// and nothing else that comes under that name.
+class FullAtTheJournalsFlush : public ForwardingFiles {
+public:
+    Status FlushToReadBack(Handle& file) override
+    {
+        return IsFile(PathOf(file), L"Patch.qv1") ? Status::DiskFull : ForwardingFiles::FlushToReadBack(file);
+    }
+    Status Close(Handle& file) override
+    {
+        const std::wstring path = PathOf(file);
+        const Status closed = ForwardingFiles::Close(file);
+        if (IsFile(path, L"Patch.qv1") && !othersWritten) {
+            ForwardingFiles::Remove(path.c_str());
+            WriteFileBytes(path, PatternBytes(40, 6));
+            othersWritten = true;
+        }
+        return closed;
+    }
+    bool othersWritten = false;
+};
+
+TEST_F(PatchFaultTest, DiskFullAtTheJournalsFlushRemovesOnlyTheJournal)
+{
+    FullAtTheJournalsFlush disk;
+    ExpectFailure(Patch(disk), PatchFailure::DiskFull, L"Patch.qv1");
+    game.ExpectNothingLost();
+    EXPECT_EQ(FileExists(game.File(L"Patch.qv1")), disk.othersWritten);
+}
+
 // A disk with room for the payloads but not for the copies of the old archives as well:
 // said before anything is written, never found out half-way with a copy cut short.
 class SmallDisk : public ForwardingFiles {

@@ -57,29 +57,30 @@ TEST(HostFileHandle, MovesLeaveTheSourceEmptyAndCloseOnce)
 }
 
 // The owner would otherwise close the handle a second time as it goes.
-TEST(HostFileHandle, FlushAndCloseLeavesNothingForTheOwnerToClose)
+TEST(HostFileHandle, CloseLeavesNothingForTheOwnerToClose)
 {
     TempFolder temp;
     const std::wstring path = temp.File(L"written.dat");
     host::FileHandle file;
     ASSERT_EQ(host::CreateNewFile(path.c_str(), file), FileStatus::Ok);
     ASSERT_EQ(host::WriteWhole(file, "bytes", 5), FileStatus::Ok);
-    EXPECT_EQ(host::FlushAndCloseFile(file), FileStatus::Ok);
+    ASSERT_EQ(host::FlushToReadBack(file), FileStatus::Ok);
+    EXPECT_EQ(host::CloseFileHandle(file), FileStatus::Ok);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(HeldOpen(path));
     EXPECT_EQ(ReadFileBytes(path), Bytes({'b', 'y', 't', 'e', 's'}));
 }
 
-// A flush that fails is reported although the close went through: Windows refuses to
-// flush a handle opened only for reading.
-TEST(HostFileHandle, FlushAndCloseReportsTheFlushNotOnlyTheClose)
+// A flush that fails is reported: Windows refuses to flush a handle opened only for
+// reading.
+TEST(HostFileHandle, AFlushThatFailsIsReported)
 {
     TempFolder temp;
     const std::wstring path = temp.File(L"Arc04.qvn");
     WriteFileBytes(path, PatternBytes(10, 1));
     host::FileHandle file;
     ASSERT_EQ(host::OpenFileToRead(path.c_str(), file), FileStatus::Ok);
-    EXPECT_NE(host::FlushAndCloseFile(file), FileStatus::Ok);
+    EXPECT_NE(host::FlushToReadBack(file), FileStatus::Ok);
 }
 
 // A new file is held from its making through its read-back to its removal: no other
