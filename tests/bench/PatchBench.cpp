@@ -69,6 +69,25 @@ bool PlainWriteAndRemoveSaves(const std::wstring& dir)
     return ok;
 }
 
+// The same, with the least that the saves' safety asks of any program: each save read
+// once before the first write (a save may go only with the bytes it had then), then
+// deleted by name. No check of what the name is, no hash, no journal.
+bool PlainWriteReadingSavesFirst(const std::wstring& dir)
+{
+    for (const std::wstring& name : AllSaveNames()) {
+        HANDLE file = CreateFileW(Join(dir, name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        char bytes[16 * 1024];
+        DWORD got = 0;
+        while (ReadFile(file, bytes, sizeof bytes, &got, nullptr) && got > 0) {
+        }
+        CloseHandle(file);
+    }
+    return PlainWriteAndRemoveSaves(dir);
+}
+
 struct Phases {
     double rest = 0, writing = 0, readingBack = 0, measuring = 0, journal = 0, replacing = 0, saveListing = 0,
            saveRemoval = 0;
@@ -224,7 +243,7 @@ double TimeOnFreshInstallation(const std::wstring& parent, bool& done, Patch pat
 
 bool BenchPatch(const std::wstring& parent)
 {
-    std::vector<double> ours, oursFewSaves, plain, plainWithSaves;
+    std::vector<double> ours, oursFewSaves, plain, plainWithSaves, plainReadingSaves;
     Phases phases, phasesFewSaves;
     bool allApplied = true;
     for (int run = 0; run < kRuns; ++run) {
@@ -236,6 +255,7 @@ bool BenchPatch(const std::wstring& parent)
             [](const std::wstring& dir) { return ApplyPatch(InfoFor(dir), true).outcome == PatchOutcome::Applied; }, false));
         plain.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWrite));
         plainWithSaves.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWriteAndRemoveSaves));
+        plainReadingSaves.push_back(TimeOnFreshInstallation(parent, allApplied, PlainWriteReadingSavesFirst));
         for (bool allSaves : {true, false}) {
             Phases& into = allSaves ? phases : phasesFewSaves;
             TimeOnFreshInstallation(parent, allApplied, [&into](const std::wstring& dir) {
@@ -248,8 +268,8 @@ bool BenchPatch(const std::wstring& parent)
     PrintRatio("1. ApplyPatch / plain durable write", Median(ours) * 1000, Median(plain) * 1000,
                                 1.5, "ms");
     PrintRatio("   with 7 of the 200 saves present", Median(oursFewSaves) * 1000, Median(plain) * 1000, 1.5, "ms");
-    PrintRatio("   same work: + deleting 200 saves", Median(ours) * 1000,
-               Median(plainWithSaves) * 1000, 1.5, "ms");
+    PrintRatio("   same work: + deleting 200 saves", Median(ours) * 1000, Median(plainWithSaves) * 1000, 1.35, "ms");
+    PrintRatio("   same, each save read first", Median(ours) * 1000, Median(plainReadingSaves) * 1000, 1.35, "ms");
     const struct {
         const char* name;
         double Phases::*seconds;
