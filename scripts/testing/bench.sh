@@ -28,9 +28,18 @@ if scripts/wine/wow64-root.sh native; then
   bash scripts/wine/wow64-root.sh ensure
   scripts/wine/wow64-run.sh scripts/testing/bench-run.sh "$i686_tests" "$i686/Update/Update.exe"
 else
-  for figure in "1. patch speed" "2. detection" "3. memory while patching" "5. start-up"; do
+  for figure in "1. patch speed" "2. detection" "5. start-up"; do
     printf '%-34s not measured: this machine runs no 32-bit code (emulated timings are not a player'"'"'s)\n' "$figure (32-bit)"
   done
+  # Memory is no timing: the emulated machine runs the same Wine and the same program.
+  echo "   3. memory while patching (32-bit), in the emulated machine:"
+  bash scripts/wine/wow64-root.sh ensure
+  # Into a file: the machine's serial console is no faithful copy of a program's output.
+  figures=build/.bench-memory-i686.txt
+  rm -f "$figures"
+  scripts/wine/wow64-run.sh --limit 1800 scripts/wine/with-wine.sh bash -c '"$WINE" "$1/tests/bench/bench_patch.exe" memory >"$2"' \
+    bench "$i686_tests" "$figures" >/dev/null 2>&1 || true
+  if [ -s "$figures" ]; then tr -d '\r' <"$figures"; else echo "   not measured: the emulated machine gave no figures"; fi
 fi
 
 # The program file less its payloads: what the program's own code and resources cost,
