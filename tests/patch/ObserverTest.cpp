@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,18 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
     // The last three the patch left free.
     const wchar_t* names[] = {L"Arc00.dat", L"Arc01.dat", L"Arc04.dat", L"Arc01.qvn", L"Arc04.qvn", L"Arc00.qvo",
                               L"Arc01.qvo", L"Patch.qv2", L"Arc00.qvn", L"Arc04.qvo", L"Patch.qv1"};
+    // Stopped by the game after "Arc00.dat" went in, its undo refused too: made once, and
+    // each case starts from its files.
+    std::vector<std::pair<std::wstring, std::shared_ptr<const Bytes>>> interrupted;
+    {
+        TestGame game(gameDir, EditionNormal, kInstalled);
+        RefusingReplace gameRunning(L"Arc01.dat", true);
+        ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).archivesMixed);
+        for (const FolderEntry& entry : ListFolder(gameDir))
+            if (!entry.isFolder)
+                interrupted.emplace_back(entry.name,
+                                         std::make_shared<const Bytes>(ReadFileBytes(Join(gameDir, entry.name))));
+    }
     bool lockNotKept = false;
     for (const wchar_t* name : names) {
         const bool free = std::wstring(name) == L"Arc00.qvn" || std::wstring(name) == L"Arc04.qvo" ||
@@ -137,16 +151,11 @@ TEST(Observer, TheModelsFilesAnswerAsTheDiskDoes)
                                             << Described(change));
             RemoveTree(gameDir);
             ASSERT_TRUE(CreateDirectoryW(gameDir.c_str(), nullptr));
-            TestGame game(gameDir, EditionNormal, kInstalled);
-            {
-                // Stopped by the game after "Arc00.dat" went in, its undo refused too.
-                RefusingReplace gameRunning(L"Arc01.dat", true);
-                ASSERT_TRUE(ApplyPatchUsing(game.Info(), false, gameRunning, FindPayload).archivesMixed);
-            }
             MemoryFiles model(gameDir);
-            for (const FolderEntry& entry : ListFolder(gameDir))
-                if (!entry.isFolder)
-                    model.Put(entry.name, std::make_shared<const Bytes>(ReadFileBytes(Join(gameDir, entry.name))));
+            for (const auto& file : interrupted) {
+                WriteFileBytes(Join(gameDir, file.first), *file.second);
+                model.Put(file.first, file.second);
+            }
 
             const std::wstring path = Join(gameDir, name);
             std::unique_ptr<FileHolder> holder;
