@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+// Plain ASCII, which nearly every name is, is folded here as the C runtime folds it:
+// its own compare takes the locale for each call, and a model's maps compare names
+// millions of times.
 bool NoCase::operator()(const std::wstring& a, const std::wstring& b) const
 {
-    return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    const auto folded = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    for (const wchar_t *x = a.c_str(), *y = b.c_str();; ++x, ++y) {
+        if (*x >= 0x80 || *y >= 0x80)
+            return _wcsicmp(a.c_str(), b.c_str()) < 0;
+        if (folded(*x) != folded(*y) || !*x)
+            return folded(*x) < folded(*y);
+    }
 }
 
 FolderModel::FolderModel(const std::wstring& folder, const std::map<std::wstring, Bytes>& files) : folder_(folder)

@@ -223,11 +223,23 @@ Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
     if (wasKilled)
         return Status::Other;
     Node& node = nodes_[open->second.name];
-    auto grown = std::make_shared<Bytes>(node.bytes ? *node.bytes : Bytes());
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    grown->insert(grown->end(), bytes, bytes + (lives ? size : size / 2));
-    node.bytes = std::move(grown);
+    node.bytes = Grown(node.bytes, static_cast<const std::uint8_t*>(data), lives ? size : size / 2);
     return lives ? Status::Ok : Status::Other;
+}
+
+std::shared_ptr<const Bytes> MemoryFiles::Grown(const std::shared_ptr<const Bytes>& was, const std::uint8_t* more,
+                                                std::uint32_t count) const
+{
+    std::shared_ptr<const Bytes> same;
+    if (shared_ && (!was || was->empty()))
+        for (const auto& buffer : *shared_)
+            if (buffer->size() == count && std::memcmp(buffer->data(), more, count) == 0)
+                same = buffer;
+    if (same)
+        return same;
+    auto grown = std::make_shared<Bytes>(was ? *was : Bytes());
+    grown->insert(grown->end(), more, more + count);
+    return grown;
 }
 
 Status MemoryFiles::FlushAndClose(Handle& file)

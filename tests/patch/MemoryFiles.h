@@ -31,6 +31,7 @@ public:
         std::uint64_t zerosAfter = 0;
     };
     using Nodes = std::map<std::wstring, Node, NoCase>;
+    using Buffers = std::vector<std::shared_ptr<const Bytes>>;
 
     // folder: the Windows path the names are under.
     explicit MemoryFiles(std::wstring folder) : folder_(std::move(folder)) {}
@@ -46,6 +47,10 @@ public:
         killed_ = false;
     }
     bool Killed() const { return killed_; }
+    // A file written whole with the bytes of one of these buffers holds that buffer, the
+    // last of them that matches, rather than a copy: a completion writes megabytes, and a
+    // test that finds its own buffers by pointer then needs no copy and no compare.
+    void ShareWrites(std::shared_ptr<const Buffers> buffers) { shared_ = std::move(buffers); }
 
     // Another program changing the folder between the recovery's look and its act: once
     // `calls` calls of the layer are made and `changes` changes done, `change` runs on the
@@ -121,6 +126,9 @@ private:
     // Every call of the layer begins here.
     void Call();
     void Looked(const std::wstring& name) { lastLook_[name] = calls_; }
+    // The bytes `was` with `count` more after them.
+    std::shared_ptr<const Bytes> Grown(const std::shared_ptr<const Bytes>& was, const std::uint8_t* more,
+                                       std::uint32_t count) const;
 
     struct Open {
         std::wstring name;
@@ -148,4 +156,5 @@ private:
     bool lockHeldElsewhere_ = false;
     std::vector<std::wstring> locksTaken_;
     std::vector<unsigned> pauses_;
+    std::shared_ptr<const Buffers> shared_;
 };
