@@ -7,14 +7,16 @@
 // Plain ASCII, which nearly every name is, is folded here as the C runtime folds it:
 // its own compare takes the locale for each call, and a model's maps compare names
 // millions of times.
-bool NoCase::operator()(const std::wstring& a, const std::wstring& b) const
+bool NoCase::operator()(std::wstring_view a, std::wstring_view b) const
 {
     const auto folded = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
-    for (const wchar_t *x = a.c_str(), *y = b.c_str();; ++x, ++y) {
-        if (*x >= 0x80 || *y >= 0x80)
-            return _wcsicmp(a.c_str(), b.c_str()) < 0;
-        if (folded(*x) != folded(*y) || !*x)
-            return folded(*x) < folded(*y);
+    for (std::size_t i = 0;; ++i) {
+        const wchar_t x = i < a.size() ? a[i] : L'\0';
+        const wchar_t y = i < b.size() ? b[i] : L'\0';
+        if (x >= 0x80 || y >= 0x80)
+            return _wcsicmp(std::wstring(a).c_str(), std::wstring(b).c_str()) < 0;
+        if (folded(x) != folded(y) || !x)
+            return folded(x) < folded(y);
     }
 }
 

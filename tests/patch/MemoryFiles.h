@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MemoryFiles : public FileLayer {
@@ -111,8 +112,9 @@ public:
     void Pause(unsigned milliseconds) override;
 
 private:
-    // The name in this folder; empty for a path elsewhere, which fails the test.
-    std::wstring NameOf(const wchar_t* path) const;
+    // The name in this folder, a part of path; empty for a path elsewhere, which fails
+    // the test.
+    std::wstring_view NameOf(const wchar_t* path) const;
     // The node of that name that a look finds; end() for none.
     Nodes::iterator Seen(const wchar_t* path);
     // What an operation on a name that is no plain file comes to.
@@ -125,7 +127,7 @@ private:
     bool Lives();
     // Every call of the layer begins here.
     void Call();
-    void Looked(const std::wstring& name) { lastLook_[name] = calls_; }
+    void Looked(std::wstring_view name);
     // The bytes `was` with `count` more after them.
     std::shared_ptr<const Bytes> Grown(const std::shared_ptr<const Bytes>& was, const std::uint8_t* more,
                                        std::uint32_t count) const;
