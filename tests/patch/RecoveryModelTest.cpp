@@ -419,7 +419,9 @@ protected:
     }
     // The files the recovery wrote made the very buffers of the model that hold the same
     // bytes: folders that ended alike are then alike to the pointer. A run whose folder is
-    // interned afterwards has its writes shared as they are made, the same way.
+    // interned afterwards has its writes shared as they are made, the same way; the tests
+    // that compare by pointer without interning share none, so a file written again with
+    // the same bytes is still a change there.
     void Interned(MemoryFiles& files) const
     {
         for (auto& node : files.Held()) {
