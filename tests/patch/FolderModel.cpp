@@ -4,9 +4,17 @@
 
 #include <gtest/gtest.h>
 
-bool NoCase::operator()(const std::wstring& a, const std::wstring& b) const
+// Folded as the C runtime folds in the C locale, the tests' own: A to Z only. Its
+// compare takes the locale on each call, and a model's maps compare names millions of times.
+bool NoCase::operator()(std::wstring_view a, std::wstring_view b) const
 {
-    return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    const auto folded = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    for (std::size_t i = 0;; ++i) {
+        const wchar_t x = i < a.size() ? folded(a[i]) : L'\0';
+        const wchar_t y = i < b.size() ? folded(b[i]) : L'\0';
+        if (x != y || !x)
+            return x < y;
+    }
 }
 
 FolderModel::FolderModel(const std::wstring& folder, const std::map<std::wstring, Bytes>& files) : folder_(folder)

@@ -9,11 +9,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Compares names as Windows does in a folder: without regard to case.
+// Compares names as Windows does in a folder: without regard to case. A map looks a
+// name up by a part of a path, without making a string of it.
 struct NoCase {
-    bool operator()(const std::wstring& a, const std::wstring& b) const;
+    using is_transparent = void;
+    bool operator()(std::wstring_view a, std::wstring_view b) const;
 };
 
 // The files of one folder, name to bytes; the bytes are shared between copies of the

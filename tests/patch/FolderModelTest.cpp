@@ -45,4 +45,19 @@ TEST(DiskFolder, ShowsTheModelWhateverChangedTheFolderSince)
     }
 }
 
+// Folded by itself for speed, the compare still orders names as the C runtime's own:
+// '_' and '[' fall between the capitals and the small letters, one name may begin
+// another, and nothing past ASCII is folded.
+TEST(NoCase, OrdersNamesAsTheCRuntimeDoes)
+{
+    const wchar_t* const names[] = {L"",          L"Arc00.dat", L"ARC00.DAT", L"arc00.dat", L"Arc00.qvn", L"Arc00",
+                                    L"Arc00.dat_", L"_",        L"[",         L"`",         L"A",         L"a",
+                                    L"Z",         L"z",         L"save00.dat", L"\u00c4bc", L"\u00e4bc", L"abc\u00e9",
+                                    L"\uff33ave", L"\u30bb\u30fc\u30d6.dat"};
+    for (const wchar_t* a : names)
+        for (const wchar_t* b : names)
+            EXPECT_EQ(NoCase()(a, b), _wcsicmp(a, b) < 0)
+                << testing::PrintToString(std::wstring(a)) << " " << testing::PrintToString(std::wstring(b));
+}
+
 } // namespace

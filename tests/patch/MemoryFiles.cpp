@@ -31,16 +31,25 @@ MemoryFiles::Nodes::iterator MemoryFiles::Seen(const wchar_t* path)
     return found != nodes_.end() && found->second.seenOnlyByCreation ? nodes_.end() : found;
 }
 
-std::wstring MemoryFiles::NameOf(const wchar_t* path) const
+std::wstring_view MemoryFiles::NameOf(const wchar_t* path) const
 {
-    const std::wstring text = path;
+    const std::wstring_view text = path;
     const std::size_t slash = text.rfind(L'\\');
-    if (slash == std::wstring::npos || NoCase()(text.substr(0, slash), folder_) ||
+    if (slash == std::wstring_view::npos || NoCase()(text.substr(0, slash), folder_) ||
         NoCase()(folder_, text.substr(0, slash))) {
-        ADD_FAILURE() << "outside the folder: " << testing::PrintToString(text);
-        return L"";
+        ADD_FAILURE() << "outside the folder: " << testing::PrintToString(std::wstring(text));
+        return {};
     }
     return text.substr(slash + 1);
+}
+
+void MemoryFiles::Looked(std::wstring_view name)
+{
+    const auto found = lastLook_.find(name);
+    if (found != lastLook_.end())
+        found->second = calls_;
+    else
+        lastLook_.emplace(name, calls_);
 }
 
 Status MemoryFiles::NotAFile(host::NameKind kind)
@@ -138,8 +147,10 @@ Status MemoryFiles::Read(Handle& file, void* buffer, std::uint32_t count, std::u
     // The bytes held, then the sparse tail's zeros.
     const std::uint64_t held = reading.offset < bytes.size() ? bytes.size() - reading.offset : 0;
     const std::uint32_t fromBytes = static_cast<std::uint32_t>(held < *got ? held : *got);
+    // The C runtime's copy: -Os makes memcpy an inline rep movsb, which an emulated
+    // machine runs a byte at a time, and the model reads gigabytes.
     if (fromBytes)
-        std::memcpy(buffer, bytes.data() + reading.offset, fromBytes);
+        std::memmove(buffer, bytes.data() + reading.offset, fromBytes);
     std::memset(static_cast<unsigned char*>(buffer) + fromBytes, 0, *got - fromBytes);
     reading.offset += *got;
     if (reading.offset > furthestRead_)
@@ -201,7 +212,7 @@ host::NameKind MemoryFiles::KindOf(const wchar_t* path)
 Status MemoryFiles::CreateNew(const wchar_t* path, Handle& file)
 {
     Call();
-    const std::wstring name = NameOf(path);
+    const std::wstring name(NameOf(path));
     if (nodes_.count(name))
         return Status::Exists;
     if (!Lives())
@@ -223,11 +234,23 @@ Status MemoryFiles::Write(Handle& file, const void* data, std::uint32_t size)
     if (wasKilled)
         return Status::Other;
     Node& node = nodes_[open->second.name];
-    auto grown = std::make_shared<Bytes>(node.bytes ? *node.bytes : Bytes());
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    grown->insert(grown->end(), bytes, bytes + (lives ? size : size / 2));
-    node.bytes = std::move(grown);
+    node.bytes = Grown(node.bytes, static_cast<const std::uint8_t*>(data), lives ? size : size / 2);
     return lives ? Status::Ok : Status::Other;
+}
+
+std::shared_ptr<const Bytes> MemoryFiles::Grown(const std::shared_ptr<const Bytes>& was, const std::uint8_t* more,
+                                                std::uint32_t count) const
+{
+    std::shared_ptr<const Bytes> same;
+    if (shared_ && (!was || was->empty()))
+        for (const auto& buffer : *shared_)
+            if (buffer->size() == count && std::memcmp(buffer->data(), more, count) == 0)
+                same = buffer;
+    if (same)
+        return same;
+    auto grown = std::make_shared<Bytes>(was ? *was : Bytes());
+    grown->insert(grown->end(), more, more + count);
+    return grown;
 }
 
 Status MemoryFiles::FlushToReadBack(Handle& file)
@@ -279,7 +302,7 @@ Status MemoryFiles::CopyToNew(const wchar_t* source, const wchar_t* target)
     const Status status = PlainFile(source, found);
     if (status != Status::Ok)
         return status;
-    const std::wstring name = NameOf(target);
+    const std::wstring name(NameOf(target));
     if (nodes_.count(name))
         return Status::Exists;
     if (!Lives())
@@ -295,7 +318,7 @@ Status MemoryFiles::Move(const wchar_t* source, const wchar_t* target, bool repl
     const Status status = PlainFile(source, found);
     if (status != Status::Ok)
         return status;
-    const std::wstring name = NameOf(target);
+    const std::wstring name(NameOf(target));
     const auto there = nodes_.find(name);
     if (there != nodes_.end()) {
         if (!replace)
@@ -380,7 +403,7 @@ Status MemoryFiles::TakeLock(const wchar_t* path, Lock&)
     Call();
     // As on the disk: an empty file that nobody holds is taken over, and goes with the
     // lock; anything else of the name is no lock. The lock itself leaves no file.
-    const std::wstring name = NameOf(path);
+    const std::wstring name(NameOf(path));
     if (lockHeldElsewhere_)
         return Status::InUse;
     const auto found = nodes_.find(name);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MemoryFiles : public FileLayer {
@@ -31,6 +32,7 @@ public:
         std::uint64_t zerosAfter = 0;
     };
     using Nodes = std::map<std::wstring, Node, NoCase>;
+    using Buffers = std::vector<std::shared_ptr<const Bytes>>;
 
     // folder: the Windows path the names are under.
     explicit MemoryFiles(std::wstring folder) : folder_(std::move(folder)) {}
@@ -46,6 +48,10 @@ public:
         killed_ = false;
     }
     bool Killed() const { return killed_; }
+    // A file written whole with the bytes of one of these buffers holds that buffer, the
+    // last of them that matches, rather than a copy: a completion writes megabytes, and a
+    // test that finds its own buffers by pointer then needs no copy and no compare.
+    void ShareWrites(std::shared_ptr<const Buffers> buffers) { shared_ = std::move(buffers); }
 
     // Another program changing the folder between the recovery's look and its act: once
     // `calls` calls of the layer are made and `changes` changes done, `change` runs on the
@@ -106,8 +112,9 @@ public:
     void Pause(unsigned milliseconds) override;
 
 private:
-    // The name in this folder; empty for a path elsewhere, which fails the test.
-    std::wstring NameOf(const wchar_t* path) const;
+    // The name in this folder, a part of path; empty for a path elsewhere, which fails
+    // the test.
+    std::wstring_view NameOf(const wchar_t* path) const;
     // The node of that name that a look finds; end() for none.
     Nodes::iterator Seen(const wchar_t* path);
     // What an operation on a name that is no plain file comes to.
@@ -120,7 +127,10 @@ private:
     bool Lives();
     // Every call of the layer begins here.
     void Call();
-    void Looked(const std::wstring& name) { lastLook_[name] = calls_; }
+    void Looked(std::wstring_view name);
+    // The bytes `was` with `count` more after them.
+    std::shared_ptr<const Bytes> Grown(const std::shared_ptr<const Bytes>& was, const std::uint8_t* more,
+                                       std::uint32_t count) const;
 
     struct Open {
         std::wstring name;
@@ -148,4 +158,5 @@ private:
     bool lockHeldElsewhere_ = false;
     std::vector<std::wstring> locksTaken_;
     std::vector<unsigned> pauses_;
+    std::shared_ptr<const Buffers> shared_;
 };

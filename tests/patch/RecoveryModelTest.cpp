@@ -141,6 +141,11 @@ protected:
             f.other[2] = std::make_shared<const Bytes>(PatternBytes(700, 8));
             EncodeJournals(editions[e], f);
         }
+        auto interned = std::make_shared<MemoryFiles::Buffers>();
+        for (const EditionFiles& f : editions_)
+            for (const Shared* known : {f.payload, f.old, f.half})
+                interned->insert(interned->end(), known, known + kArchiveCount);
+        interned_ = std::move(interned);
         for (const EditionFiles& f : editions_) {
             for (int i = 0; i < kArchiveCount; ++i)
                 modelBuffers_.insert({f.old[i].get(), f.payload[i].get(), f.half[i].get(), f.other[i].get()});
@@ -296,6 +301,7 @@ protected:
     {
         std::set<std::wstring, NoCase> precious;
         MemoryFiles files = Folder(s, precious);
+        files.ShareWrites(interned_);
         const MemoryFiles::Nodes before = files.Held();
         const RecoveryResult result = Recover(files, s.savesAllowed);
         Interned(files);
@@ -412,20 +418,22 @@ protected:
         return RecoverHoldingLock(files, paths, dir, FindPayload, lockInTheWay, savesAllowed);
     }
     // The files the recovery wrote made the very buffers of the model that hold the same
-    // bytes: folders that ended alike are then alike to the pointer.
+    // bytes: folders that ended alike are then alike to the pointer. A run whose folder is
+    // interned afterwards has its writes shared as they are made, the same way; the tests
+    // that compare by pointer without interning share none, so a file written again with
+    // the same bytes is still a change there.
     void Interned(MemoryFiles& files) const
     {
         for (auto& node : files.Held()) {
             Shared& bytes = node.second.bytes;
             if (!bytes || modelBuffers_.count(bytes.get()))
                 continue;
-            for (const EditionFiles& f : editions_)
-                for (const Shared* known : {f.payload, f.old, f.half})
-                    for (int i = 0; i < kArchiveCount; ++i)
-                        if (bytes->size() == known[i]->size() && *bytes == *known[i])
-                            bytes = known[i];
+            for (const Shared& known : *interned_)
+                if (bytes->size() == known->size() && *bytes == *known)
+                    bytes = known;
         }
     }
+    std::shared_ptr<const MemoryFiles::Buffers> interned_;
 
     // A run over a folder already met, as the recovery is a function of the folder: the
     // runs after most states end in a few folders, and each run reads megabytes.
@@ -770,6 +778,7 @@ TEST_F(RecoveryModel, AChangeBetweenTheLookAndAStepIsMetByThatStep)
         const State s = StateNumber(number);
         std::set<std::wstring, NoCase> precious;
         MemoryFiles files = Folder(s, precious);
+        files.ShareWrites(interned_);
         const MemoryFiles::Nodes was = files.Held();
         Recover(files, s.savesAllowed);
         const MemoryFiles::Nodes& after = files.Held();
@@ -799,6 +808,7 @@ TEST_F(RecoveryModel, AChangeBetweenTheLookAndAStepIsMetByThatStep)
                     SCOPED_TRACE(testing::Message() << Described(s) << ": after " << after << " changes, "
                                                     << testing::PrintToString(name) << " " << c.words);
                     MemoryFiles files = folder;
+                    files.ShareWrites(interned_);
                     MemoryFiles::Node put;
                     bool swapped = false;
                     files.ChangeBetween(observed, after, [&](MemoryFiles::Nodes& nodes) {
